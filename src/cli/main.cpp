@@ -1,0 +1,79 @@
+#include "cli/Command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+
+std::vector<Command>& Registry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  auto fail = [&](const char* why) {
+    std::fprintf(stderr, "tavix-cli: %s: %s\n", path.c_str(), why);
+    return false;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    return fail(std::strerror(e));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
+  }
+  out.clear();
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 65536);  // file grew
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      return fail(std::strerror(e));
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return true;
+}
+
+}  // namespace cli
+
+static void PrintHelp(FILE* to) {
+  std::fprintf(to, "usage: tavix-cli COMMAND [ARGS]\n\ncommands:\n");
+  for (const auto& c : cli::Registry()) std::fprintf(to, "  tavix-cli %s\n", c.usage.c_str());
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintHelp(stderr);
+    return cli::kUsageError;
+  }
+  std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintHelp(stdout);
+    return 0;
+  }
+  for (const auto& c : cli::Registry()) {
+    if (c.name == name) {
+      std::vector<std::string> args(argv + 2, argv + argc);
+      return c.run(args);
+    }
+  }
+  std::fprintf(stderr, "tavix-cli: unknown command '%s' (see --help)\n", name.c_str());
+  return cli::kUsageError;
+}
