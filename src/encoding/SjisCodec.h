@@ -37,4 +37,9 @@ int SjisWeight(char16_t c);
 // Byte length of text when encoded (sum of SjisWeight).
 int64_t SjisLength(QStringView text);
 
+// UTF-8 to code page 932 with the same mapping as EncodeSjis (no escapes, no
+// line-break change). Characters CP932 cannot represent and bytes that start
+// no valid UTF-8 sequence become '?', counted in *replaced.
+std::string Utf8ToSjis(std::string_view utf8, int* replaced = nullptr);
+
 }  // namespace enc

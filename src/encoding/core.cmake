@@ -1,0 +1,6 @@
+# Japanese encodings: detection, conversion, the CP932 <-> Unicode mapping of
+# the editor and the ASCII-only text helpers. iconv comes with glibc.
+tavix_core_library(encoding_core
+  ${CMAKE_CURRENT_LIST_DIR}/SjisCodec.cpp
+)
+target_link_libraries(encoding_core PUBLIC Qt6::Core)
