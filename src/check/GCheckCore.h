@@ -1,0 +1,101 @@
+#pragma once
+// The grammar checker's scan, free of threads and widgets.
+//
+// A substring scanner, not a parser: it visits every "<" of the Shift_JIS
+// text (CR LF line breaks), knows elements only by name and reads attributes
+// by searching the tag text. It produces the report text (lines ending in
+// CR, shown in the error list), the structure report, the document type and
+// the structure signature. Positions are byte offsets into the text, except
+// where a message or item is documented to carry a 1-based index.
+//
+// The whole check is linear in the text: every search over the tag texts
+// remembers how far it has looked, so even a page full of stray "<" costs
+// one pass per marker.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/TReport.h"
+
+namespace check {
+
+struct TCheckInput {
+  std::string_view SourceText;            // the editor's text, CR LF
+  std::vector<std::string> ElementLines;  // the element lines of the element table
+  std::string FileTitle = "notitled";     // file name without folder
+  // The four switches of the GrammarCheck settings, with their defaults.
+  bool ParenthesisCheck = true;
+  bool IndispensableTagCheck = false;
+  bool UnknownTagCheck = true;
+  bool DbQuot = true;
+};
+
+struct TCheckResult {
+  std::string ReportText;  // every line ends with CR
+  TReport WorkingReport;
+  std::string DocTypeText;  // empty when there is no usable DOCTYPE
+  std::string Signature;
+};
+
+// The worker's state of one check; the steps may be run one by one (the
+// checker thread runs them in the order of Run()).
+class TGrammarChecker {
+ public:
+  explicit TGrammarChecker(const TCheckInput& input);
+
+  void CheckBrackets();
+  void CheckDocumentStart();
+  void ScanTags();
+  void CheckTitleAndDeprecated();
+  void BuildSignature();
+  // All steps in order, honouring the switches.
+  void Run();
+
+  TCheckResult TakeResult();
+
+  const std::string& ReportText() const { return result_.ReportText; }
+  const TReport& WorkingReport() const { return result_.WorkingReport; }
+  const std::string& DocTypeText() const { return result_.DocTypeText; }
+  const std::string& Signature() const { return result_.Signature; }
+
+ private:
+  void AppendLine(std::string_view line);
+  void AppendPlaced(std::string_view message, long long position);
+
+  const TCheckInput& in_;
+  std::string_view text_;
+  std::string low_;  // ASCII-folded copy, same byte positions as text_
+  std::vector<std::string_view> known_;  // sorted element names
+  TCheckResult result_;
+};
+
+TCheckResult RunGrammarCheck(const TCheckInput& input);
+
+// Element name of an element line: the bytes from the second up to the one
+// before the first "&" (empty when there is no "&").
+std::string_view ElementNameOfLine(std::string_view line);
+
+// Text of the status bar's document-type field.
+std::string DocTypeLabelFor(std::string_view docTypeText);
+
+// The report text split into its lines (at CR, without the CRs).
+std::vector<std::string> SplitReportLines(std::string_view reportText);
+
+// Anchor names of the last published check: each name and each decimal
+// position followed by CR.
+struct TDocumentInfo {
+  std::string AnchorNames;
+  std::string AnchorPositions;
+};
+
+// Main-thread global consulted by the link and image-map dialogs.
+extern TDocumentInfo AnchorInfo;
+
+// Refills info from the ikName items of a report, in report order.
+void CollectAnchors(const TReport& report, TDocumentInfo& info);
+
+// True when no line of info.AnchorNames equals name exactly.
+bool IsNewAnchorName(const TDocumentInfo& info, std::string_view name);
+bool IsNewAnchorName(std::string_view name);  // against AnchorInfo
+
+}  // namespace check

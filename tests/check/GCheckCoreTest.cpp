@@ -1,0 +1,281 @@
+// Golden tests of the checker's scan. This file is compiled as CP932, so
+// the Japanese literals are the Shift_JIS bytes that the report holds.
+#include "check/GCheckCore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace check;
+
+namespace {
+
+std::vector<std::string> Elements() {
+  std::vector<std::string> lines;
+  for (const char* name : {"html", "head", "title", "body", "p", "br", "img", "a", "meta", "link", "script",
+                           "style", "ul", "li", "u", "div", "center", "font"})
+    lines.push_back(std::string("+") + name + "&e2N2$s*e*@");
+  return lines;
+}
+
+struct Item {
+  int32_t kind;
+  std::string text;
+  int32_t position;
+  bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& i, std::ostream* os) {
+  *os << ItemKindName(i.kind) << "@" << i.position << ":" << testing::PrintToString(i.text);
+}
+
+std::vector<Item> ItemsOf(const TReport& r) {
+  std::vector<Item> v;
+  for (int i = 0; i < r.Count; ++i) v.push_back({r.Kinds[i], r.Items[i], r.Positions[i]});
+  return v;
+}
+
+enum Switch : unsigned { kNoBrackets = 1, kAll = 2, kNoUnknown = 4, kNoQuotes = 8 };
+
+struct Case {
+  const char* name;
+  std::string text;
+  unsigned switches;
+  std::string report;
+  std::vector<Item> items;
+  std::string docType;
+};
+
+TCheckResult Check(const std::string& text, unsigned switches, std::vector<std::string> elements = Elements()) {
+  TCheckInput in;
+  in.SourceText = text;
+  in.ElementLines = std::move(elements);
+  in.FileTitle = "t.html";
+  in.ParenthesisCheck = !(switches & kNoBrackets);
+  in.IndispensableTagCheck = switches & kAll;
+  in.UnknownTagCheck = !(switches & kNoUnknown);
+  in.DbQuot = !(switches & kNoQuotes);
+  return RunGrammarCheck(in);
+}
+
+const std::string kStartNote = "[注意]：一番初めが!DOCTYPEや?xmlで始まっていません\r";
+const std::string kNoTitleNote = "[注意]：タイトルが指定されていません\r";
+const std::string kHead = "<!DOCTYPE html><title>t</title>";  // 15 + 16 bytes
+const Item kHeadTitle{ikOther, "題名[t]\r", 16};
+
+std::vector<Case> Cases() {
+  return {
+      {"Empty", "", 0, "", {}, ""},
+      {"EmptyAll", "", kAll, kStartNote + kNoTitleNote, {}, ""},
+      {"BracketHint", "<p>a > b", 0, "ヒント：タグの括弧の数に注意して下さい｛開始1/終了2｝\r", {}, ""},
+      {"BracketHintOff", "<p>a > b", kNoBrackets, "", {}, ""},
+      {"ScriptAnyCaseSuppressesHint", "<Script>a>b</sCRIPT>", 0, "", {}, ""},
+      {"Html401", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", 0, "", {},
+       "HTML 4.01 Transitional"},
+      {"XhtmlStrict",
+       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
+       0, "", {}, "XHTML 1.0 Strict"},
+      {"Html5DoctypeHasNoLabel", "<!DOCTYPE html>", 0, "", {}, ""},
+      {"DoctypeWithoutDtdHasNoLabel", "<!DOCTYPE x \"-//EN\">", 0, "", {}, ""},
+      {"LaterDoctypeWins",
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">", 0,
+       "", {}, "HTML 4.0"},
+      {"BlankLineBeforeDoctype", "\r\n" + kHead, kAll, kStartNote, {{ikOther, "題名[t]\r", 18}}, ""},
+      {"XmlDeclarationStarts", "<?xml version=\"1.0\"?><title>t</title>", kAll, "", {{ikOther, "題名[t]\r", 22}},
+       ""},
+      {"TitleWithAttributes", "<title lang=\"ja\">a<!--c--></title>", kAll,
+       kStartNote, {{ikComment, "c\r", 18}}, ""},
+      {"TitleComment", "<title>a<!--c--></title>", 0, "[警告]：タイトルにはコメントを書けません。(8)\r",
+       {{ikComment, "c\r", 8}, {ikOther, "題名[a<!--c-->]\r", 1}}, ""},
+      {"BrSlashIsUnknown", "<br/>", 0, "[警告]：不明なタグ<br/>が存在します。(0)\r", {}, ""},
+      {"BrSpaceSlashIsKnown", "<br />", 0, "", {}, ""},
+      {"UnknownUpperEndTag", "<P>x</FOO>", 0, "[警告]：不明なタグ</FOO>が存在します。(4)\r", {}, ""},
+      {"UnknownOff", "<foo><br/>", kNoUnknown, "", {}, ""},
+      {"UnknownJapaneseName", "<p>あ<ア>", 0, "[警告]：不明なタグ<ア>が存在します。(5)\r", {}, ""},
+      {"LessThanInText", "a < b = c>", 0, "[注意]：属性がダブルクォーテーション””で囲まれていません。(2)\r", {},
+       ""},
+      {"LessThanInTextQuotesOff", "a < b = c>", kNoQuotes, "", {}, ""},
+      {"Unquoted", "<p align=center>", 0, "[注意]：属性がダブルクォーテーション””で囲まれていません。(0)\r", {},
+       ""},
+      {"UnquotedEqualsLast", "<p a=>", 0, "[注意]：属性がダブルクォーテーション””で囲まれていません。(0)\r", {},
+       ""},
+      {"OnlyFirstEqualsTested", "<p a=\"1\" b=2>", 0, "", {}, ""},
+      {"UnquotedIgnoredInScript", "<script a=b>x=y</script>", 0, "", {}, ""},
+      {"CommentDashes", "<!--abc--def-->", 0, "[警告]：コメント内に--を書くのは危険です。(0)\r",
+       {{ikComment, "abc\r", 0}}, ""},
+      {"CommentWithSpaces", "<!-- abc -- def -->", 0, "", {{ikComment, " abc \r", 0}}, ""},
+      {"CommentNested", "<!--a<!--b-->", kNoBrackets, "[警告]：コメントの入れ子はできません。(0)\r",
+       {{ikComment, "a<!\r", 0}, {ikComment, "b\r", 5}}, ""},
+      {"CommentBadClose", "<!--x--!>", 0, "[警告]：コメントの閉じは--!>ではなく-->です。(0)\r",
+       {{ikComment, "x\r", 0}}, ""},
+      {"CommentWarningsOff", "<!--abc--def--><!--a<!--b--><!--x--!>", kNoUnknown | kNoBrackets, "",
+       {{ikComment, "abc\r", 0}, {ikComment, "a<!\r", 15}, {ikComment, "b\r", 20}, {ikComment, "x\r", 28}}, ""},
+      {"CommentWithoutDashes", "<!--abc>", 0, "", {{ikComment, "\r", 0}}, ""},
+      {"LongComment", "<!--12345678901234567890-->", 0, "", {{ikComment, "123456789012345678…\r", 0}}, ""},
+      {"ShortComment", "<!--1234567890123456789-->", 0, "", {{ikComment, "1234567890123456789\r", 0}}, ""},
+      // 1 + 10 double-byte characters: 18 bytes would split the ninth one.
+      {"LongCommentCutAtCharacter", "<!--aあいうえおかきくけこ-->", 0, "",
+       {{ikComment, "aあいうえおかきく…\r", 0}}, ""},
+      {"NameIdClass", "<a name=\"top\" id=\"t1\" class=\"c\">", 0, "",
+       {{ikName, "top\r", 0}, {ikId, "t1\r", 0}, {ikClass, "c\r", 0}}, ""},
+      {"IdMatchesLongerAttribute", "<p data-id=\"x\">", 0, "", {{ikId, "x\r", 0}}, ""},
+      {"NameInMetaIsNoAnchor", "<meta name=\"a\">", 0, "", {}, ""},
+      {"ValueWithoutClosingQuote", "<p id=\"abc>", 0, "", {{ikId, "\r", 0}}, ""},
+      {"DuplicateImages", "<img src=\"a.gif\"><img src=\"a.gif\"><img src=\"http://x/b.gif\">", 0, "",
+       {{ikImage, "<a.gif>", 0}, {ikRemoteImage, "<http://x/b.gif>", 34}}, ""},
+      {"ColonAfterAddressMakesRemote", "<img src=\"a.gif\" alt=\"x:y\">", 0, "", {{ikRemoteImage, "<a.gif>", 0}},
+       ""},
+      {"BackgroundImage", "<div style=\"background: url(bg.png)\">", 0, "", {{ikImage, "<bg.png>", 0}}, ""},
+      {"ScriptImport", "<script src=\"a.js\"></script>", 0, "",
+       {{ikLink, "ImportJS<a.js>\r", 0}, {ikImport, "<a.js>", 0}}, ""},
+      {"StructureInsideScript", "<script>document.write('<a name=\"n\" x=y>')</script>", 0, "",
+       {{ikName, "n\r", 24}}, ""},
+      {"MetaCharset", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">", 0, "",
+       {{ikMeta, "Shift_JIS\r", 0}}, ""},
+      {"MetaOthers",
+       "<meta name=\"keywords\" content=\"norobot\">"
+       "<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">"
+       "<meta http-equiv=\"Content-Script-Type\" content=\"text/javascript\">"
+       "<meta http-equiv=\"Refresh\" content=\"5\">"
+       "<meta http-equiv=\"Page-Enter\" content=\"x\">"
+       "<meta http-equiv=\"Page-Exit\" content=\"x\">",
+       0, "",
+       {{ikMeta, "NoRobot\r", 0},
+        {ikMeta, "CSS使用\r", 40},
+        {ikMeta, "JS使用\r", 97},
+        {ikMeta, "Refresh\r", 162},
+        {ikMeta, "PageEnter効果\r", 201},
+        {ikMeta, "PageExit効果\r", 243}},
+       ""},
+      {"LinkStylesheet", "<link rel=\"stylesheet\" href=\"s.css\">", 0, "",
+       {{ikLink, "ImportCSS<s.css>\r", 0}, {ikImport, "<s.css>", 0}}, ""},
+      {"LinkIndex", "<link rel=\"index\" href=\"i.html\">", 0, "", {{ikLink, "IndexURL<i.html>\r", 0}}, ""},
+      {"LinkHrefNotLast", "<link href=\"s.css\" rel=\"stylesheet\">", 0, "",
+       {{ikLink, "ImportCSS<s.css\" rel=\"stylesheet>\r", 0}, {ikImport, "<s.css\" rel=\"stylesheet>", 0}}, ""},
+      // 0x83 0x49 is a katakana whose second byte is "I": folding it would
+      // turn "Img" into "img" and invent an image.
+      {"SecondBytesNotFolded", "<p \x83\x49mg src=\"a.gif\">", 0, "", {}, ""},
+      {"UnderlineAfterList", kHead + "<UL><li>x</UL><U>u</U>", kAll,
+       "[注意]：Uタグは非推奨タグです。スタイルシートを利用して下さい。(46)\r", {kHeadTitle}, ""},
+      {"DeprecatedInTableOrder", kHead + "<marquee>m</marquee><font>f</font><center>c</center>", kAll,
+       "[警告]：不明なタグ<marquee>が存在します。(31)\r"
+       "[警告]：不明なタグ</marquee>が存在します。(41)\r"
+       "[注意]：CENTERタグは非推奨タグです。<DIV align=\"center\">で代用して下さい。(66)\r"
+       "[注意]：FONTタグは非推奨タグです。スタイルシートを利用して下さい。(52)\r"
+       "[警告]：MARQUEEタグはWAIで使ってはいけないタグに指定されています。(32)\r",
+       {kHeadTitle}, ""},
+      {"DeprecatedOnlyWithAll", kHead + "<center>c</center>", 0, "", {kHeadTitle}, ""},
+      {"LineOrder", "<p>>\r\n<br/><title><!--x--></title>", kAll,
+       "ヒント：タグの括弧の数に注意して下さい｛開始5/終了6｝\r" + kStartNote +
+           "[警告]：不明なタグ<br/>が存在します。(6)\r[警告]：タイトルにはコメントを書けません。(18)\r",
+       {{ikComment, "x\r", 18}, {ikOther, "題名[<!--x-->]\r", 12}}, ""},
+  };
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class GoldenTest : public testing::TestWithParam<Case> {};
+
+TEST_P(GoldenTest, ReportItemsAndDocType) {
+  const Case& c = GetParam();
+  TCheckResult r = Check(c.text, c.switches);
+  EXPECT_EQ(r.ReportText, c.report);
+  EXPECT_EQ(ItemsOf(r.WorkingReport), c.items);
+  EXPECT_EQ(r.DocTypeText, c.docType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, GoldenTest, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(CheckCore, SignatureIsTitleAndItemTexts) {
+  TCheckResult r = Check("<p id=\"a\"><title>T</title>", 0);
+  EXPECT_EQ(r.Signature, "[t.html]\ra\r題名[T]\r");
+  // Positions do not enter it.
+  EXPECT_EQ(Check("\r\n\r\n<p  id=\"a\"><title>T</title>", 0).Signature, r.Signature);
+  TCheckInput in;
+  in.SourceText = "<p id=\"a\"><title>T</title>";
+  in.FileTitle = "other.html";
+  EXPECT_NE(RunGrammarCheck(in).Signature, r.Signature);
+}
+
+TEST(CheckCore, ReportStopsAtCapacity) {
+  std::string page = "<title>T</title>";
+  for (int i = 0; i < 400; ++i) page += "<p id=\"i" + std::to_string(i) + "\">";
+  TCheckResult r = Check(page, 0);
+  const TReport& rep = r.WorkingReport;
+  ASSERT_EQ(rep.Count, TReport::kCapacity);
+  EXPECT_EQ(rep.Items[0], "i0\r");
+  EXPECT_EQ(rep.Items[300], "i300\r");
+  EXPECT_EQ(rep.Kinds[300], ikId);
+  // The title comes last and no longer fits.
+  for (int i = 0; i < rep.Count; ++i) EXPECT_NE(rep.Kinds[i], ikOther);
+  // The report lines are not limited.
+  EXPECT_EQ(r.ReportText, "");
+}
+
+TEST(CheckCore, PairCutByCapacityKeepsFirstHalf) {
+  std::string page;
+  for (int i = 0; i < 300; ++i) page += "<p id=\"i" + std::to_string(i) + "\">";
+  page += "<script src=\"a.js\"></script>";
+  const TReport rep = Check(page, 0).WorkingReport;
+  ASSERT_EQ(rep.Count, TReport::kCapacity);
+  EXPECT_EQ(rep.Items[300], "ImportJS<a.js>\r");
+}
+
+TEST(CheckCore, ElementNamesFromLines) {
+  EXPECT_EQ(ElementNameOfLine("+br&e2N2i1$s*@"), "br");
+  EXPECT_EQ(ElementNameOfLine("+br"), "");
+  EXPECT_EQ(ElementNameOfLine("&x"), "");
+  // Unknown when the list is empty; a name in the list is known exactly.
+  EXPECT_EQ(Check("<p>", 0, {}).ReportText, "[警告]：不明なタグ<p>が存在します。(0)\r");
+  EXPECT_EQ(Check("<p>", 0, {"+p&_$s*e*@"}).ReportText, "");
+}
+
+TEST(CheckCore, StrayLessThansStayLinearInOutput) {
+  // Every "<" starts a tag that runs to the one ">" at the end; the shown
+  // names stop at the next "<" so the report grows with the text only.
+  std::string page(20000, '<');
+  page += "x>";
+  TCheckResult r = Check(page, kNoBrackets);
+  EXPECT_LT(r.ReportText.size(), page.size() * 64);
+  const auto lines = SplitReportLines(r.ReportText);
+  ASSERT_EQ(lines.size(), 20000u);
+  EXPECT_EQ(lines.back(), "[警告]：不明なタグ<x>が存在します。(19999)");
+}
+
+TEST(CheckCore, OffsetsCountDoubleByteCharactersAndCrLf) {
+  TCheckResult r = Check("あい\r\n<p id=\"日本\">", 0);
+  EXPECT_EQ(ItemsOf(r.WorkingReport), (std::vector<Item>{{ikId, "日本\r", 6}}));
+}
+
+TEST(CheckCore, DocTypeLabel) {
+  EXPECT_EQ(DocTypeLabelFor(""), "DOCTYPE宣言なし");
+  EXPECT_EQ(DocTypeLabelFor("HTML 4.01"), "HTML 4.01");
+}
+
+TEST(CheckCore, SplitReportLines) {
+  EXPECT_EQ(SplitReportLines(""), std::vector<std::string>{});
+  EXPECT_EQ(SplitReportLines("a\rb\r"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(SplitReportLines("a\r\rb"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST(CheckCore, AnchorNames) {
+  const TReport rep =
+      Check("<a name=\"top\"><p id=\"x\"><a name=\"Sec\"><meta name=\"m\"><a name=\"\">", 0).WorkingReport;
+  TDocumentInfo info;
+  CollectAnchors(rep, info);
+  EXPECT_EQ(info.AnchorNames, "top\rSec\r\r");
+  EXPECT_EQ(info.AnchorPositions, "0\r24\r53\r");
+  struct {
+    const char* name;
+    bool isNew;
+  } cases[] = {{"top", false}, {"Sec", false}, {"sec", true}, {"to", true}, {"x", true}, {"m", true},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsNewAnchorName(info, c.name), c.isNew) << c.name;
+  EXPECT_TRUE(IsNewAnchorName(TDocumentInfo{}, "top"));
+  EXPECT_TRUE(IsNewAnchorName(TDocumentInfo{}, ""));
+}
+
+}  // namespace
