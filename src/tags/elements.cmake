@@ -1,0 +1,5 @@
+# Element database: ElementList.dat, the restriction filter and the icon and
+# label tables of the completion list.
+tavix_core_library(tags_elements
+  ${CMAKE_CURRENT_LIST_DIR}/ElementData.cpp
+)
