@@ -2,5 +2,7 @@
 # the editor and the ASCII-only text helpers. iconv comes with glibc.
 tavix_core_library(encoding_core
   ${CMAKE_CURRENT_LIST_DIR}/SjisCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KanjiDetect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KanjiConvert.cpp
 )
 target_link_libraries(encoding_core PUBLIC Qt6::Core)

@@ -1,0 +1,27 @@
+#pragma once
+// Detection of a text's Japanese encoding. Global namespace (see KanjiCode.h).
+// Every function takes raw bytes, treats a NUL as the end of the text and
+// never reads past the end.
+#include <cstddef>
+#include <string_view>
+
+#include "encoding/KanjiCode.h"
+
+// The document encoding by counting typical characters: kcEUC, kcSJIS, kcJIS
+// or kcUTF8. A text without any counted character is Shift_JIS.
+TKanjiCode DetectKanjiCode(std::string_view text);
+
+// The first decisive byte pattern, as a ScanClass (0-6), for the converter.
+int ScanCodeType(std::string_view text);
+
+// True when one of the first 512 bytes is 01-07 or FF.
+bool IsBinaryText(std::string_view text);
+
+// 4 for a UTF-8 mark, 5 for FF FE, 6 for FE FF, 0 for none.
+int DetectBom(std::string_view text);
+
+// The four counts DetectKanjiCode compares (exposed for tests and tools).
+size_t CountEucKana(std::string_view text);
+size_t CountSjisChars(std::string_view text);
+size_t CountJisChars(std::string_view text);
+size_t CountUtf8Kana(std::string_view text);
