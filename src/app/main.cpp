@@ -1,12 +1,32 @@
+// The program entry: Japanese Qt translations, the main window, the files
+// named on the command line, the event loop.
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+
+#include "shell/Unit1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavix"));
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Tavix"));
-  w.resize(800, 600);
-  w.show();
+
+  // Standard buttons and dialogs in Japanese, as the rest of the window.
+  QTranslator qtJapanese;
+  if (qtJapanese.load(QStringLiteral("qtbase_ja"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtJapanese);
+
+  TMainForm mainForm;
+  // Other windows (colour pickers, tag setting, completion pop-up, table,
+  // form and wizard windows, go-to-line) are created by their own code.
+  mainForm.show();
+
+  // Files named on the command line open as the open command opens them,
+  // so the desktop's "open with" works.
+  const QStringList args = QApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) mainForm.FileOpenProc(args[i]);
+
   return app.exec();
 }
