@@ -1,0 +1,92 @@
+// tavix-cli colour: the syntax colouring runs of a Shift_JIS file.
+//
+// Output, one run per line, tab-separated:
+//   START <TAB> END <TAB> ROLE [<TAB> bold]
+// START and END are byte offsets, END exclusive; ROLE is one of text,
+// element, attribute, value, doctype, comment. Nothing is printed when the
+// text would be left uncoloured (no "<" in it, or --simple).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+#include "tags/TagPaint.h"
+
+namespace {
+
+// Fast unsigned decimal; a 10 MB page gives millions of numbers.
+char* PutNumber(char* out, std::size_t v) {
+  char tmp[24];
+  int k = 0;
+  do {
+    tmp[k++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (k > 0) *out++ = tmp[--k];
+  return out;
+}
+
+char* PutText(char* out, const char* s) {
+  while (*s) *out++ = *s++;
+  return out;
+}
+
+int RunColour(const std::vector<std::string>& args) {
+  tags::TPaintSettings settings;
+  std::string path;
+  for (const std::string& a : args) {
+    if (a == "--bold") {
+      settings.IsTagBold = true;
+    } else if (a == "--simple") {
+      settings.SimpleMode = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      std::fprintf(stderr, "tavix-cli: colour: unknown option '%s'\n", a.c_str());
+      return cli::kUsageError;
+    } else if (path.empty()) {
+      path = a;
+    } else {
+      std::fprintf(stderr, "tavix-cli: colour: one FILE expected\n");
+      return cli::kUsageError;
+    }
+  }
+  if (path.empty()) {
+    std::fprintf(stderr, "usage: tavix-cli colour [--bold] [--simple] FILE\n");
+    return cli::kUsageError;
+  }
+  std::string text;
+  if (!cli::ReadWholeFile(path, text)) return cli::kUsageError;
+
+  std::vector<tags::TPaintRun> runs = tags::PaintRuns(text, settings);
+  constexpr std::size_t kChunk = 1 << 16;
+  std::vector<char> buf(kChunk + 128);
+  char* out = buf.data();
+  for (const tags::TPaintRun& r : runs) {
+    out = PutNumber(out, r.Start);
+    *out++ = '\t';
+    out = PutNumber(out, r.Start + r.Length);
+    *out++ = '\t';
+    out = PutText(out, tags::PaintRoleName(r.Role));
+    if (r.Bold) out = PutText(out, "\tbold");
+    *out++ = '\n';
+    if (static_cast<std::size_t>(out - buf.data()) >= kChunk) {
+      std::fwrite(buf.data(), 1, static_cast<std::size_t>(out - buf.data()), stdout);
+      out = buf.data();
+    }
+  }
+  std::fwrite(buf.data(), 1, static_cast<std::size_t>(out - buf.data()), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::perror("tavix-cli: colour");
+    return 1;
+  }
+  return 0;
+}
+
+const cli::CliRegistration kColour{{
+    "colour",
+    "colour [--bold] [--simple] FILE   colouring runs: START<TAB>END<TAB>ROLE[<TAB>bold] per line "
+    "(byte offsets, END exclusive; ROLE text|element|attribute|value|doctype|comment; "
+    "--bold: IsTagBold on, --simple: SimpleMode on)",
+    RunColour,
+}};
+
+}  // namespace
