@@ -4,5 +4,6 @@ tavix_core_library(encoding_core
   ${CMAKE_CURRENT_LIST_DIR}/SjisCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KanjiDetect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KanjiConvert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AsciiText.cpp
 )
 target_link_libraries(encoding_core PUBLIC Qt6::Core)
