@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -135,6 +136,128 @@ const char* const kProprietary[] = {"marquee", "blink", "nobr", "wbr", "embed", 
                                     "nolayer", "bgsound", "spacer", "multicol", "keygen", "xmp", "listing",
                                     "plaintext", "comment"};
 
+
+// The attribute index of HTML 4.01: attribute, then the elements that take it.
+const std::pair<const char*, const char*> kHtml401Attributes[] = {
+    {"abbr", "td th"}, {"accept-charset", "form"}, {"accept", "form input"},
+    {"accesskey", "a area button input label legend textarea"}, {"action", "form"},
+    {"align", "caption applet iframe img input object legend table hr div h1 h2 h3 h4 h5 h6 p col colgroup tbody td tfoot th thead tr"},
+    {"alink", "body"}, {"alt", "applet area img input"}, {"archive", "applet object"}, {"axis", "td th"},
+    {"background", "body"}, {"bgcolor", "table tr td th body"}, {"border", "table img object"},
+    {"cellpadding", "table"}, {"cellspacing", "table"}, {"char", "col colgroup tbody td tfoot th thead tr"},
+    {"charoff", "col colgroup tbody td tfoot th thead tr"}, {"charset", "a link script"}, {"checked", "input"},
+    {"cite", "blockquote q del ins"}, {"classid", "object"}, {"clear", "br"}, {"code", "applet"},
+    {"codebase", "object applet"}, {"codetype", "object"}, {"color", "basefont font"}, {"cols", "frameset textarea"},
+    {"colspan", "td th"}, {"compact", "dir dl menu ol ul"}, {"content", "meta"}, {"coords", "area a"},
+    {"data", "object"}, {"datetime", "del ins"}, {"declare", "object"}, {"defer", "script"},
+    {"disabled", "button input optgroup option select textarea"}, {"enctype", "form"}, {"face", "basefont font"},
+    {"for", "label"}, {"frame", "table"}, {"frameborder", "frame iframe"}, {"headers", "td th"},
+    {"height", "iframe td th img object applet"}, {"href", "a area link base"}, {"hreflang", "a link"},
+    {"hspace", "applet img object"}, {"http-equiv", "meta"}, {"ismap", "img input"}, {"label", "option optgroup"},
+    {"language", "script"}, {"link", "body"}, {"longdesc", "img frame iframe"}, {"marginheight", "frame iframe"},
+    {"marginwidth", "frame iframe"}, {"maxlength", "input"}, {"media", "style link"}, {"method", "form"},
+    {"multiple", "select"},
+    {"name", "button textarea applet select form frame iframe img a input object map param meta"},
+    {"nohref", "area"}, {"noresize", "frame"}, {"noshade", "hr"}, {"nowrap", "td th"}, {"object", "applet"},
+    {"onblur", "a area button input label select textarea"}, {"onchange", "input select textarea"},
+    {"onfocus", "a area button input label select textarea"}, {"onload", "frameset body"}, {"onreset", "form"},
+    {"onselect", "input textarea"}, {"onsubmit", "form"}, {"onunload", "frameset body"}, {"profile", "head"},
+    {"prompt", "isindex"}, {"readonly", "textarea input"}, {"rel", "a link"}, {"rev", "a link"},
+    {"rows", "frameset textarea"}, {"rowspan", "td th"}, {"rules", "table"}, {"scheme", "meta"}, {"scope", "td th"},
+    {"scrolling", "frame iframe"}, {"selected", "option"}, {"shape", "area a"}, {"size", "hr font input basefont select"},
+    {"span", "col colgroup"}, {"src", "script input frame iframe img"}, {"standby", "object"}, {"start", "ol"},
+    {"summary", "table"}, {"tabindex", "a area button input object select textarea"},
+    {"target", "a area base link form"}, {"text", "body"},
+    {"type", "a link object param script style input li ol ul button"}, {"usemap", "img input object"},
+    {"valign", "col colgroup tbody td tfoot th thead tr"}, {"value", "input option param button li"},
+    {"valuetype", "param"}, {"version", "html"}, {"vlink", "body"}, {"vspace", "applet img object"},
+    {"width", "hr iframe img object table td th applet col colgroup pre"},
+};
+
+// HTML 4.01 attributes that nearly every element takes, with the elements
+// that do not.
+const std::pair<const char*, const char*> kHtml401Common[] = {
+    {"id", "base head html meta script style title"},
+    {"class", "base basefont head html meta param script style title"},
+    {"style", "base basefont head html meta param script style title"},
+    {"title", "base basefont head html meta param script title"},
+    {"lang", "applet base basefont br frame frameset iframe param script"},
+    {"dir", "applet base basefont bdo br frame frameset iframe param script"},
+    {"onclick", "applet base basefont bdo br font frame frameset head html iframe isindex meta param script style title"},
+    {"onkeydown", "applet base basefont bdo br font frame frameset head html iframe isindex meta param script style title"},
+};
+
+// Element-specific attributes of today's HTML.
+const std::pair<const char*, const char*> kCurrentAttributes[] = {
+    {"a", "href target download ping rel hreflang type referrerpolicy"},
+    {"area", "alt coords shape href target download ping rel referrerpolicy"},
+    {"audio", "src crossorigin preload autoplay loop muted controls"},
+    {"base", "href target"},
+    {"blockquote", "cite"},
+    {"body", "onafterprint onbeforeprint onbeforeunload onhashchange onlanguagechange onmessage onmessageerror "
+             "onoffline ononline onpagehide onpagereveal onpageshow onpageswap onpopstate onrejectionhandled "
+             "onstorage onunhandledrejection onunload"},
+    {"button", "command commandfor disabled form formaction formenctype formmethod formnovalidate formtarget name "
+               "popovertarget popovertargetaction type value"},
+    {"canvas", "width height"},
+    {"col", "span"},
+    {"colgroup", "span"},
+    {"data", "value"},
+    {"del", "cite datetime"},
+    {"details", "name open"},
+    {"dialog", "open closedby"},
+    {"embed", "src type width height"},
+    {"fieldset", "disabled form name"},
+    {"form", "accept-charset action autocomplete enctype method name novalidate rel target"},
+    {"iframe", "src srcdoc name sandbox allow allowfullscreen width height referrerpolicy loading"},
+    {"img", "alt src srcset sizes crossorigin usemap ismap width height referrerpolicy decoding loading fetchpriority"},
+    {"input", "accept alpha alt autocomplete checked colorspace dirname disabled form formaction formenctype "
+              "formmethod formnovalidate formtarget height list max maxlength min minlength multiple name pattern "
+              "placeholder popovertarget popovertargetaction readonly required size src step type value width"},
+    {"ins", "cite datetime"},
+    {"label", "for"},
+    {"li", "value"},
+    {"link", "href crossorigin rel as media hreflang type sizes imagesrcset imagesizes referrerpolicy integrity "
+             "blocking color disabled fetchpriority"},
+    {"map", "name"},
+    {"meta", "name http-equiv content charset media"},
+    {"meter", "value min max low high optimum"},
+    {"object", "data type name form width height"},
+    {"ol", "reversed start type"},
+    {"optgroup", "disabled label"},
+    {"option", "disabled label selected value"},
+    {"output", "for form name"},
+    {"progress", "value max"},
+    {"q", "cite"},
+    {"script", "src type nomodule async defer blocking crossorigin integrity referrerpolicy fetchpriority"},
+    {"select", "autocomplete disabled form multiple name required size"},
+    {"slot", "name"},
+    {"source", "type media src srcset sizes width height"},
+    {"style", "media blocking"},
+    {"td", "colspan rowspan headers"},
+    {"template", "shadowrootmode shadowrootdelegatesfocus shadowrootclonable shadowrootserializable"},
+    {"textarea", "autocomplete cols dirname disabled form maxlength minlength name placeholder readonly required "
+                 "rows wrap"},
+    {"th", "colspan rowspan headers scope abbr"},
+    {"time", "datetime"},
+    {"track", "default kind label src srclang"},
+    {"video", "src crossorigin poster preload autoplay playsinline loop muted controls width height"},
+};
+
+const char* const kCurrentGlobal[] = {
+    "accesskey", "autocapitalize", "autofocus", "class", "contenteditable", "dir", "draggable", "enterkeyhint",
+    "hidden", "id", "inert", "inputmode", "is", "itemid", "itemprop", "itemref", "itemscope", "itemtype", "lang",
+    "nonce", "popover", "slot", "spellcheck", "style", "tabindex", "title", "translate", "onclick", "oninput",
+    "onkeydown", "onblur", "onfocus", "ontoggle", "onwheel", "onpointerdown"};
+
+std::vector<std::string> Words(const char* text) {
+    std::istringstream in(text);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;)
+        w.push_back(s);
+    return w;
+}
+
 }  // namespace
 
 TEST_F(ShippedElementList, LoadsWithCrLfOnly) {
@@ -253,4 +376,28 @@ TEST_F(ShippedElementList, KeyAttributesAndMarks) {
     EXPECT_EQ(Find("marquee")->Marks.substr(0, 2), "e2");
     EXPECT_EQ(Find("layer")->Marks, "N4");
     EXPECT_EQ(Find("p")->Marks, "e2N2i1");
+}
+
+TEST_F(ShippedElementList, Html401AttributesComplete) {
+    for (const auto& [attribute, elements] : kHtml401Attributes)
+        for (const std::string& e : Words(elements))
+            EXPECT_TRUE(HasAttribute(e, attribute)) << e << " lacks " << attribute;
+    for (const auto& [attribute, except] : kHtml401Common) {
+        const std::vector<std::string> skip = Words(except);
+        for (const char* e : kHtml401)
+            if (std::find(skip.begin(), skip.end(), e) == skip.end())
+                EXPECT_TRUE(HasAttribute(e, attribute)) << e << " lacks " << attribute;
+    }
+}
+
+TEST_F(ShippedElementList, CurrentAttributesComplete) {
+    for (const auto& [element, attributes] : kCurrentAttributes)
+        for (const std::string& a : Words(attributes))
+            EXPECT_TRUE(HasAttribute(element, a)) << element << " lacks " << a;
+    for (const char* e : kCurrentHtml) {
+        if (std::string(e) == "svg" || std::string(e) == "math")
+            continue;
+        for (const char* a : kCurrentGlobal)
+            EXPECT_TRUE(HasAttribute(e, a)) << e << " lacks global " << a;
+    }
 }
