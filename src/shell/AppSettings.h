@@ -168,8 +168,12 @@ const std::vector<TKeyListEntry>& KeyList();
 std::optional<TKeyListEntry> FindKeyAssignment(std::string_view caption);
 // Parses one line "caption{shortcut}".
 TKeyListEntry ParseKeyListLine(std::string_view line);
-// Writes the given lines as KeyList.dat (the assign button writes at once).
+// Writes the given lines as KeyList.dat.
 bool SaveKeyList(const std::vector<std::string>& lines);
+// The assign button: reads KeyList.dat (missing = empty), deletes the first
+// line containing `caption` anywhere, appends caption{shortcutText}, writes
+// the file at once. KeyList() is not changed until the next LoadAppSettings.
+bool AssignShortcut(std::string_view caption, std::string_view shortcutText);
 // Formats one KeyList.dat line.
 std::string KeyListLine(std::string_view caption, QKeyCombination shortcut, bool hasShortcut);
 
@@ -193,4 +197,15 @@ struct TUserTag {
 // Raw lines of UserTagList.dat.
 std::vector<std::string>& UserTags();
 TUserTag ParseUserTagLine(std::string_view line);
+// The line's comma-separated fields, each form-decoded ("+" -> blank,
+// "%XX" -> byte, "%%" -> "%"; a malformed "%" stays as it is).
+std::vector<std::string> SplitUserTagFields(std::string_view line);
 bool SaveUserTags(const std::vector<std::string>& lines);
+
+// ---- The INI file itself ----
+class IniStore;
+// The settings INI file, opened on first use (see DataPaths).
+IniStore& SettingsIni();
+// Closes the INI file without writing and forgets everything loaded, so the
+// next LoadAppSettings starts afresh (tests, or after moving the files).
+void ResetSettingsStore();
