@@ -101,21 +101,14 @@ std::vector<std::string> ElementTable::ElementLines() const {
     return lines;
 }
 
-std::vector<const THtmlTagData*> ElementTable::FindElementNoCase(const std::string& name) const {
+std::vector<const THtmlTagData*> ElementTable::FindElement(const std::string& name, Match match) const {
     std::vector<const THtmlTagData*> found;
     const std::string want = AsciiLower(name);
-    for (const THtmlTagData& e : entries_)
-        if (AsciiLower(e.Name) == want)
+    for (const THtmlTagData& e : entries_) {
+        const bool hit = match == Match::NoCase ? AsciiLower(e.Name) == want : e.Name == want;
+        if (hit)
             found.push_back(&e);
-    return found;
-}
-
-std::vector<const THtmlTagData*> ElementTable::FindElementLowered(const std::string& tagName) const {
-    std::vector<const THtmlTagData*> found;
-    const std::string want = AsciiLower(tagName);
-    for (const THtmlTagData& e : entries_)
-        if (e.Name == want)
-            found.push_back(&e);
+    }
     return found;
 }
 

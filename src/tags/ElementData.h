@@ -49,10 +49,11 @@ public:
     // receives and derives its known element names from.
     std::vector<std::string> ElementLines() const;
 
-    // Completion list rule: ASCII case-insensitive comparison of the names.
-    std::vector<const THtmlTagData*> FindElementNoCase(const std::string& name) const;
-    // Re-edit dialog rule: the lower-cased tag name against Name as stored.
-    std::vector<const THtmlTagData*> FindElementLowered(const std::string& tagName) const;
+    // Every entry that matches, in table order. NoCase (the completion
+    // list): ASCII case-insensitive. LoweredName (the re-edit dialog): the
+    // lower-cased name against Name as stored, so upper-case data is missed.
+    enum class Match { NoCase, LoweredName };
+    std::vector<const THtmlTagData*> FindElement(const std::string& name, Match match) const;
 
 private:
     std::vector<THtmlTagData> entries_;
@@ -88,6 +89,12 @@ struct TRestrictFilterState {
     bool UseNNOnly = false;
     bool UseImodeOnly = false;
 };
+
+// Items of the toolbar's three drop-down lists, in list order; each list
+// starts showing "-".
+inline constexpr const char* kIEFilterItems[] = {"-", "ie2", "ie3", "ie4", "ie5", "ie6"};
+inline constexpr const char* kNNFilterItems[] = {"NN2", "NN3", "NN4", "NN5", "NN6", "-"};
+inline constexpr const char* kImodeFilterItems[] = {"i1", "i2", "i3", "i4", "i5", "-"};
 
 // True when the filter hides an element or attribute carrying these marks.
 bool IsFilteredOut(const std::string& marks, const TRestrictFilterState& filter);

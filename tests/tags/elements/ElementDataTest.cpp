@@ -117,10 +117,10 @@ TEST(TagDataParse, MalformedLinesGiveShortFields) {
 
 TEST(TagDataParse, FindRules) {
     const ElementTable t = Parse("+table&e2$s*e*@\n+TD&e2$s*e)@\n");
-    EXPECT_EQ(t.FindElementNoCase("TABLE").size(), 1u);
-    EXPECT_EQ(t.FindElementNoCase("td").size(), 1u);
-    EXPECT_EQ(t.FindElementLowered("TABLE").size(), 1u);
-    EXPECT_EQ(t.FindElementLowered("td").size(), 0u);  // stored upper case: not found
+    EXPECT_EQ(t.FindElement("TABLE", ElementTable::Match::NoCase).size(), 1u);
+    EXPECT_EQ(t.FindElement("td", ElementTable::Match::NoCase).size(), 1u);
+    EXPECT_EQ(t.FindElement("TABLE", ElementTable::Match::LoweredName).size(), 1u);
+    EXPECT_EQ(t.FindElement("td", ElementTable::Match::LoweredName).size(), 0u);  // stored upper case: not found
     EXPECT_EQ(t.ElementLines(), Lines({"+table&e2$s*e*@", "+TD&e2$s*e)@"}));
 }
 

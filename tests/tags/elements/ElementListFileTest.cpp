@@ -95,7 +95,7 @@ protected:
     static TagDataLoadResult result_;
 
     const THtmlTagData* Find(const std::string& name) const {
-        const auto found = table_->FindElementLowered(name);
+        const auto found = table_->FindElement(name, ElementTable::Match::LoweredName);
         return found.empty() ? nullptr : found.front();
     }
     bool HasAttribute(const std::string& element, const std::string& attribute) const {
@@ -301,7 +301,7 @@ TEST_F(ShippedElementList, EveryLineWellFormed) {
         } else if (line == "[inline]" || line == "[block]" || line == "[both]") {
             inSections = true;
         } else if (inSections) {
-            EXPECT_EQ(table_->FindElementLowered(line).size(), 1u) << "kind line names no element";
+            EXPECT_EQ(table_->FindElement(line, ElementTable::Match::LoweredName).size(), 1u) << "kind line names no element";
         } else {
             EXPECT_TRUE(line.empty()) << "stray line";
             EXPECT_EQ(line.find('-'), std::string::npos);
