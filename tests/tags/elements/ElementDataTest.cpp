@@ -153,6 +153,11 @@ TEST(TagDataLoad, ReadsFileByPathAndLocatesDataFolder) {
     EXPECT_TRUE(r.Ok) << r.Message;
     ASSERT_EQ(t.Count(), 1u);
     EXPECT_EQ(t[0].Attributes, Lines({kXhtmlSlashLine}));
+    fs::remove(dir / "ElementList.dat");
+    // Nothing beside the executable: the installed copy, else the path
+    // beside the executable so that the failure names it.
+    const fs::path installed = "/usr/share/tavix/ElementList.dat";
+    EXPECT_EQ(ElementListPath(dir.string()), fs::exists(installed) ? installed.string() : (dir / "ElementList.dat").string());
     fs::remove_all(dir);
 }
 
