@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string.h>
 #include <unordered_set>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace check {
 
@@ -33,23 +36,13 @@ constexpr char CR = '\r';
 bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
-// Folds ASCII upper-case letters only, stepping over double-byte characters
-// so that their second bytes (which may look like letters) stay untouched.
-// "<" and ">" are never second bytes, so folding a tag alone or the whole
-// text gives the same bytes at the same places.
-std::string AsciiLowerSjis(std::string_view s) {
-  std::string out(s);
-  const size_t n = out.size();
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c < 0x80) {
-      if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + ('a' - 'A'));
-    } else if (IsLead(c) && i + 1 < n && IsTrail(static_cast<unsigned char>(out[i + 1]))) {
-      ++i;
-    }
-  }
-  return out;
-}
+// The markers that begin with "<", lower-case; the deprecated elements in
+// the order of their notes.
+constexpr std::string_view kLtMarkers[] = {
+    "<script", "<title", "<title>", "</title>", "<center", "<dir", "<menu", "<isindex", "<xmp",
+    "<applet", "<font", "<u>", "<blink", "<marquee"};
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Length of the longest prefix of s that is at most max bytes and does not
 // split a double-byte character.
@@ -93,9 +86,19 @@ class TForwardFinder {
     size_t hit = npos;
     if (to >= start + len) {
       const char* base = hay_.data() + start;
-      const void* p = len == 1 ? std::memchr(base, needle_[0], to - start)
-                               : ::memmem(base, to - start, needle_.data(), len);
-      if (p) hit = static_cast<size_t>(static_cast<const char*>(p) - hay_.data());
+      const size_t span = to - start;
+      if (len == 1 && span <= 64) {
+        // Tag texts are short: a plain loop beats a library call here.
+        const char c = needle_[0];
+        for (size_t k = 0; k < span; ++k)
+          if (base[k] == c) {
+            hit = start + k;
+            break;
+          }
+      } else {
+        const void* p = len == 1 ? std::memchr(base, needle_[0], span) : ::memmem(base, span, needle_.data(), len);
+        if (p) hit = static_cast<size_t>(static_cast<const char*>(p) - hay_.data());
+      }
     }
     found_ = hit;
     scannedTo_ = to;
@@ -109,6 +112,62 @@ class TForwardFinder {
   size_t from_ = 0;
   size_t found_ = npos;
   size_t scannedTo_ = 0;
+};
+
+void CountBrackets(std::string_view text, long long& open, long long& close) {
+  const char* p = text.data();
+  size_t n = text.size();
+#ifdef __SSE2__
+  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+  while (n >= 16) {
+    // Byte counters hold at most 255 blocks before they are summed.
+    size_t blocks = std::min<size_t>(n / 16, 255);
+    __m128i accLt = _mm_setzero_si128(), accGt = _mm_setzero_si128();
+    for (size_t k = 0; k < blocks; ++k, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      accLt = _mm_sub_epi8(accLt, _mm_cmpeq_epi8(v, lt));
+      accGt = _mm_sub_epi8(accGt, _mm_cmpeq_epi8(v, gt));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sLt = _mm_sad_epu8(accLt, zero), sGt = _mm_sad_epu8(accGt, zero);
+    open += _mm_cvtsi128_si32(sLt) + _mm_extract_epi16(sLt, 4);
+    close += _mm_cvtsi128_si32(sGt) + _mm_extract_epi16(sGt, 4);
+    n -= blocks * 16;
+  }
+#endif
+  for (size_t i = 0; i < n; ++i) {
+    open += p[i] == '<';
+    close += p[i] == '>';
+  }
+}
+
+// Known element names. Names of up to seven bytes (nearly all) are packed
+// with their length into one integer, so that the lookup done for every tag
+// compares integers.
+class TKnownNames {
+ public:
+  explicit TKnownNames(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
+      std::string_view name = ElementNameOfLine(line);
+      if (name.size() <= 7) packed_.push_back(Pack(name));
+      else long_.push_back(name);
+    }
+    std::sort(packed_.begin(), packed_.end());
+    std::sort(long_.begin(), long_.end());
+  }
+  bool Contains(std::string_view name) const {
+    if (name.size() <= 7) return std::binary_search(packed_.begin(), packed_.end(), Pack(name));
+    return std::binary_search(long_.begin(), long_.end(), name);
+  }
+
+ private:
+  static uint64_t Pack(std::string_view s) {
+    uint64_t v = static_cast<uint64_t>(s.size()) << 56;
+    for (size_t i = 0; i < s.size(); ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return v;
+  }
+  std::vector<uint64_t> packed_;
+  std::vector<std::string_view> long_;
 };
 
 std::string_view Slice(std::string_view s, size_t b, size_t e) {
@@ -125,10 +184,92 @@ std::string_view ElementNameOfLine(std::string_view line) {
 }
 
 TGrammarChecker::TGrammarChecker(const TCheckInput& input)
-    : in_(input), text_(input.SourceText), low_(AsciiLowerSjis(input.SourceText)) {
-  known_.reserve(in_.ElementLines.size());
-  for (const auto& line : in_.ElementLines) known_.push_back(ElementNameOfLine(line));
-  std::sort(known_.begin(), known_.end());
+    : in_(input), text_(input.SourceText), lowBuf_(std::make_unique_for_overwrite<char[]>(text_.size() + 1)) {
+}
+
+// Folds ASCII upper-case letters only, stepping over double-byte characters
+// so that their second bytes (which may look like letters) stay untouched.
+// A tag text starts after "<" and ends before ">", and neither byte is ever
+// a second byte, so folding tag by tag gives what folding the whole text
+// would give.
+void TGrammarChecker::FoldTag(size_t b, size_t e) {
+  size_t i = std::max(b, foldedTo_);
+  char* low = lowBuf_.get();
+  while (i < e) {
+    if (i + 8 <= e) {
+      // Eight ASCII bytes at once: set 0x20 in every byte within 'A'..'Z'.
+      uint64_t v;
+      std::memcpy(&v, text_.data() + i, 8);
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+      if ((v & kHigh) == 0) {
+        const uint64_t geA = v + (0x80 - 'A') * kOnes;
+        const uint64_t gtZ = v + (0x80 - 'Z' - 1) * kOnes;
+        v |= ((geA ^ gtZ) & kHigh) >> 2;
+        std::memcpy(low + i, &v, 8);
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(text_[i]);
+    if (c < 0x80) {
+      low[i] = AsciiLower(static_cast<char>(c));
+      ++i;
+    } else if (IsLead(c) && i + 1 < e && IsTrail(static_cast<unsigned char>(text_[i + 1]))) {
+      low[i] = text_[i];
+      low[i + 1] = text_[i + 1];
+      i += 2;
+    } else {
+      low[i] = text_[i];
+      ++i;
+    }
+  }
+  foldedTo_ = std::max(foldedTo_, e);
+}
+
+// A marker that is all ASCII and starts at a "<" can only match ASCII bytes
+// that stand on character boundaries, so a plain ASCII case-insensitive
+// comparison is exact here.
+void TGrammarChecker::FindMarkers() {
+  if (markersFound_) return;
+  markersFound_ = true;
+  std::fill(std::begin(markers_), std::end(markers_), npos);
+  int missing = kMarkers;
+  // Markers still missing, by the byte after their "<" (either case).
+  unsigned bySecond[256] = {};
+  for (int m = 0; m < kMarkers; ++m) {
+    const unsigned char c = static_cast<unsigned char>(kLtMarkers[m][1]);
+    bySecond[c] |= 1u << m;
+    if (c >= 'a' && c <= 'z') bySecond[c - ('a' - 'A')] |= 1u << m;
+  }
+  const char* const t = text_.data();
+  const size_t n = text_.size();
+  size_t pos = 0;
+  while (missing > 0 && pos < n) {
+    const void* hit = std::memchr(t + pos, '<', n - pos);
+    if (!hit) break;
+    const size_t lt = static_cast<size_t>(static_cast<const char*>(hit) - t);
+    pos = lt + 1;
+    if (pos >= n) break;
+    unsigned candidates = bySecond[static_cast<unsigned char>(t[pos])];
+    while (candidates) {
+      const int m = __builtin_ctz(candidates);
+      candidates &= candidates - 1;
+      const std::string_view mk = kLtMarkers[m];
+      if (mk.size() > n - lt) continue;
+      size_t k = 2;
+      while (k < mk.size() && AsciiLower(t[lt + k]) == mk[k]) ++k;
+      if (k == mk.size()) {
+        markers_[m] = lt;
+        --missing;
+        for (unsigned& c : bySecond) c &= ~(1u << m);
+      }
+    }
+  }
+}
+
+size_t TGrammarChecker::MarkerAt(int m) {
+  FindMarkers();
+  return markers_[m];
 }
 
 void TGrammarChecker::AppendLine(std::string_view line) {
@@ -144,8 +285,8 @@ void TGrammarChecker::AppendPlaced(std::string_view message, long long position)
 }
 
 void TGrammarChecker::CheckBrackets() {
-  long long open = std::count(text_.begin(), text_.end(), '<');
-  long long close = std::count(text_.begin(), text_.end(), '>');
+  long long open = 0, close = 0;
+  CountBrackets(text_, open, close);
   if (open == close) return;
   std::string line = "ヒント：タグの括弧の数に注意して下さい｛開始";
   line += std::to_string(open);
@@ -156,15 +297,17 @@ void TGrammarChecker::CheckBrackets() {
 }
 
 void TGrammarChecker::CheckDocumentStart() {
-  std::string_view low(low_);
-  if (!low.starts_with("<!doctype") && !text_.starts_with("<?xml"))
+  constexpr std::string_view kDoctype = "<!doctype";
+  bool doctypeFirst = text_.size() >= kDoctype.size();
+  for (size_t i = 0; doctypeFirst && i < kDoctype.size(); ++i) doctypeFirst = AsciiLower(text_[i]) == kDoctype[i];
+  if (!doctypeFirst && !text_.starts_with("<?xml"))
     AppendLine("[注意]：一番初めが!DOCTYPEや?xmlで始まっていません");
-  if (low.find("<title") == npos) AppendLine("[注意]：タイトルが指定されていません");
+  if (MarkerAt(mTitle) == npos) AppendLine("[注意]：タイトルが指定されていません");
 }
 
 void TGrammarChecker::ScanTags() {
   const std::string_view T = text_;
-  const std::string_view L = low_;
+  const std::string_view L(lowBuf_.get(), T.size());
   const size_t n = T.size();
   TReport& report = result_.WorkingReport;
 
@@ -195,6 +338,7 @@ void TGrammarChecker::ScanTags() {
   TForwardFinder fNameLt(T, "<");
   TForwardFinder fInnerDash(T, "--"), fInnerOpen(T, "<!--"), fBadClose(T, "--!");
 
+  const TKnownNames knownNames(in_.ElementLines);
   bool inScript = false, inComment = false, exempt = false;
   size_t pos = 0;
   while (pos < n) {
@@ -207,6 +351,7 @@ void TGrammarChecker::ScanTags() {
     const size_t gt = fGt.Find(b, n);
     if (gt == npos) exempt = true;
     const size_t e = gt == npos ? b : gt;  // tag text is [b, e)
+    FoldTag(b, e);
 
     const size_t sp = fSpace.Find(b, e);
     const size_t nameEnd = sp == npos ? e : sp;
@@ -355,7 +500,7 @@ void TGrammarChecker::ScanTags() {
 
     if (!in_.UnknownTagCheck || inScript) continue;
 
-    bool known = std::binary_search(known_.begin(), known_.end(), tagName);
+    bool known = knownNames.Contains(tagName);
     if (exempt) {
       exempt = false;
       known = true;
@@ -390,9 +535,8 @@ void TGrammarChecker::ScanTags() {
 }
 
 void TGrammarChecker::CheckTitleAndDeprecated() {
-  const std::string_view low(low_);
-  const size_t s = low.find("<title>");
-  const size_t e = low.find("</title>");
+  const size_t s = MarkerAt(mTitleOpen);
+  const size_t e = MarkerAt(mTitleClose);
   std::string_view title;
   if (s != npos && e != npos && s < e) title = Slice(text_, s + 7, e);
 
@@ -400,25 +544,22 @@ void TGrammarChecker::CheckTitleAndDeprecated() {
     AppendPlaced("[警告]：タイトルにはコメントを書けません。(", static_cast<long long>(s + 7 + c));
 
   if (in_.IndispensableTagCheck) {
-    static constexpr struct {
-      const char* marker;  // lower-case: the folded copy is lower-case
-      const char* message;
-    } kDeprecated[] = {
-        {"<center", "[注意]：CENTERタグは非推奨タグです。<DIV align=\"center\">で代用して下さい。("},
-        {"<dir", "[注意]：DIRタグは非推奨タグです。<UL>で代用して下さい。("},
-        {"<menu", "[注意]：MENUタグは非推奨タグです。<UL>で代用して下さい。("},
-        {"<isindex", "[注意]：ISINDEXタグは非推奨タグです。<INPUT>で代用して下さい。("},
-        {"<xmp", "[注意]：XMPタグは非推奨タグです。<PRE>で代用して下さい。("},
-        {"<applet", "[注意]：APPLETタグは非推奨タグです。<OBJECT>で代用して下さい。("},
-        {"<font", "[注意]：FONTタグは非推奨タグです。スタイルシートを利用して下さい。("},
-        {"<u>", "[注意]：Uタグは非推奨タグです。スタイルシートを利用して下さい。("},
-        {"<blink", "[警告]：BLINKタグはWAIで使ってはいけないタグに指定されています。("},
-        {"<marquee", "[警告]：MARQUEEタグはWAIで使ってはいけないタグに指定されています。("},
+    static const char* const kMessages[] = {
+        "[注意]：CENTERタグは非推奨タグです。<DIV align=\"center\">で代用して下さい。(",
+        "[注意]：DIRタグは非推奨タグです。<UL>で代用して下さい。(",
+        "[注意]：MENUタグは非推奨タグです。<UL>で代用して下さい。(",
+        "[注意]：ISINDEXタグは非推奨タグです。<INPUT>で代用して下さい。(",
+        "[注意]：XMPタグは非推奨タグです。<PRE>で代用して下さい。(",
+        "[注意]：APPLETタグは非推奨タグです。<OBJECT>で代用して下さい。(",
+        "[注意]：FONTタグは非推奨タグです。スタイルシートを利用して下さい。(",
+        "[注意]：Uタグは非推奨タグです。スタイルシートを利用して下さい。(",
+        "[警告]：BLINKタグはWAIで使ってはいけないタグに指定されています。(",
+        "[警告]：MARQUEEタグはWAIで使ってはいけないタグに指定されています。(",
     };
-    for (const auto& row : kDeprecated) {
-      const size_t p = low.find(row.marker);
+    for (int i = 0; i < 10; ++i) {
+      const size_t p = MarkerAt(mDeprecated + i);
       // 1-based index of the "<", one more than the per-tag positions.
-      if (p != npos) AppendPlaced(row.message, static_cast<long long>(p) + 1);
+      if (p != npos) AppendPlaced(kMessages[i], static_cast<long long>(p) + 1);
     }
   }
 
@@ -443,7 +584,7 @@ void TGrammarChecker::BuildSignature() {
 }
 
 void TGrammarChecker::Run() {
-  if (in_.ParenthesisCheck && std::string_view(low_).find("<script") == npos) CheckBrackets();
+  if (in_.ParenthesisCheck && MarkerAt(mScript) == npos) CheckBrackets();
   if (in_.IndispensableTagCheck) CheckDocumentStart();
   ScanTags();
   CheckTitleAndDeprecated();

@@ -11,6 +11,8 @@
 // The whole check is linear in the text: every search over the tag texts
 // remembers how far it has looked, so even a page full of stray "<" costs
 // one pass per marker.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +64,20 @@ class TGrammarChecker {
   void AppendLine(std::string_view line);
   void AppendPlaced(std::string_view message, long long position);
 
+  // First 0-based offsets of the markers that begin with "<", searched
+  // ASCII-case-insensitively in one pass over the "<" of the text.
+  enum Marker { mScript, mTitle, mTitleOpen, mTitleClose, mDeprecated, kMarkers = mDeprecated + 10 };
+  void FindMarkers();
+  size_t MarkerAt(int m);
+  // Folds the tag text [b, e) into low_ (only tag texts are ever folded).
+  void FoldTag(size_t b, size_t e);
+
   const TCheckInput& in_;
   std::string_view text_;
-  std::string low_;  // ASCII-folded copy, same byte positions as text_
-  std::vector<std::string_view> known_;  // sorted element names
+  std::unique_ptr<char[]> lowBuf_;  // ASCII-folded tag texts, same byte positions as text_
+  size_t foldedTo_ = 0;
+  bool markersFound_ = false;
+  size_t markers_[kMarkers];
   TCheckResult result_;
 };
 

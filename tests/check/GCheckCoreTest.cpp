@@ -233,6 +233,19 @@ TEST(CheckCore, ElementNamesFromLines) {
   EXPECT_EQ(Check("<p>", 0, {"+p&_$s*e*@"}).ReportText, "");
 }
 
+TEST(CheckCore, NamesFoldOnlyAsciiLetters) {
+  // The bytes around 'A'..'Z' ('@', '[', '`', '{') must stay as they are.
+  const std::vector<std::string> elements = {"+ab@[`{cd&_$s*e*@", "+abcdefgh&_$s*e*@", "+xy&_$s*e*@"};
+  struct {
+    const char* tag;
+    bool known;
+  } cases[] = {{"<AB@[`{CD>", true},     {"<aB@[`{cD x=\"1\">", true}, {"<Ab`{@[cd>", false},
+               {"<ABCDEFGH>", true},     {"<ABCDEFGHI>", false},      {"<XY>", true},
+               {"<ab@[`{cdX>", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Check(c.tag, 0, elements).ReportText.empty(), c.known) << c.tag;
+}
+
 TEST(CheckCore, StrayLessThansStayLinearInOutput) {
   // Every "<" starts a tag that runs to the one ">" at the end; the shown
   // names stop at the next "<" so the report grows with the text only.
