@@ -121,9 +121,13 @@ class TRichEditVx : public QPlainTextEdit {
   void mousePressEvent(QMouseEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool event(QEvent* e) override;
 
  private:
   struct Impl;
+  // Called when the text itself (not only its formats) has changed.
+  void TextEdited();
   std::unique_ptr<Impl> d_;
   QString useRegKey_;
   bool selectionBar_ = false;

@@ -1,0 +1,553 @@
+// The editor control, driven with real key events where the behaviour is
+// about keys. Shift_JIS bytes are written as escapes: this file is UTF-8.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <random>
+
+#include "editor/RichEditVx.h"
+#include "encoding/SjisCodec.h"
+
+namespace QTest {
+template <>
+char* toString(const std::string& s) {
+  return toPrettyCString(s.data(), qsizetype(s.size()));
+}
+}  // namespace QTest
+
+namespace {
+
+// 日 本 語 ア (its trail byte is 'A')
+const std::string kNichi = "\x93\xfa";
+const std::string kHon = "\x96\x7b";
+const std::string kGo = "\x8c\xea";
+const std::string kA = "\x83\x41";
+
+// Byte position of widget character ch, computed the slow way.
+int SlowCharToPos(const TRichEditVx& e, int ch) {
+  return int(enc::EncodeSjis(QStringView(e.document()->toRawText()).left(ch)).size());
+}
+
+QColor ColorAt(const TRichEditVx& e, int ch) {
+  QTextCursor c(e.document());
+  c.setPosition(ch + 1);  // format of the character before the cursor
+  return c.charFormat().foreground().color();
+}
+
+bool BoldAt(const TRichEditVx& e, int ch) {
+  QTextCursor c(e.document());
+  c.setPosition(ch + 1);
+  return c.charFormat().fontWeight() >= QFont::Bold;
+}
+
+}  // namespace
+
+class RichEditVxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void positionsWithDoubleByteAndCrLf();
+  void positionsStayRightThroughEdits();
+  void selectionProperties();
+  void invalidBytesSurvive();
+  void undoTypedStepsAndRedo();
+  void changeAfterUndoDropsRedo();
+  void changeWithoutKindAfterUndoIsKept();
+  void ringKeepsFifteen();
+  void restoreRaisesOneChange();
+  void formatsSurviveUndo();
+  void documentEditorLeavesCtrlKeysToWindow();
+  void otherInstancesKeepOwnCopyAndSelectAll();
+  void keyPressedCanConsume();
+  void mousePressRecordsKind();
+  void compositionStartRecordsKind();
+  void unrepresentableInputBecomesQuestionMark();
+  void pasteBetweenControlsKeepsColours();
+  void findForward_data();
+  void findForward();
+  void findLastOfComments();
+  void wrapVerticalAndBar();
+  void topIndexScrolls();
+};
+
+void RichEditVxTest::positionsWithDoubleByteAndCrLf() {
+  TRichEditVx e;
+  // line 0: "ab日本"  (6 bytes)  line 1: "c語" (3)  line 2: "" (0)
+  const std::string text = "ab" + kNichi + kHon + "\r\nc" + kGo + "\r\n";
+  e.SetText(text);
+  QCOMPARE(e.Text(), text);
+  QCOMPARE(e.TextLength(), int(text.size()));
+  QCOMPARE(e.LineCount(), 3);
+  QCOMPARE(e.LineIndex(0), 0);
+  QCOMPARE(e.LineIndex(1), 8);
+  QCOMPARE(e.LineIndex(2), 13);
+  QCOMPARE(e.LineIndex(3), -1);
+  QCOMPARE(e.LineLength(0), 6);
+  QCOMPARE(e.LineLength(1), 3);
+  QCOMPARE(e.LineText(1), "c" + kGo);
+
+  struct Case {
+    int pos, ch, line;
+  };
+  // ch is the widget position the byte position maps to.
+  const Case cases[] = {
+      {0, 0, 0}, {2, 2, 0},  {3, 2, 0},   // inside 日 -> its start
+      {4, 3, 0}, {6, 4, 0},  {7, 4, 0},   // between CR and LF -> end of line
+      {8, 5, 1}, {9, 6, 1},  {11, 7, 1},  // end of line 1
+      {13, 8, 2}, {99, 8, 2},             // past the end is clamped
+  };
+  for (const Case& c : cases) {
+    QCOMPARE(e.PosToChar(c.pos), c.ch);
+    QCOMPARE(e.LineFromChar(c.pos), c.line);
+  }
+  for (int ch = 0; ch <= 8; ++ch) QCOMPARE(e.CharToPos(ch), SlowCharToPos(e, ch));
+
+  e.SetSelStart(9);  // after "c"
+  QCOMPARE(e.SelStart(), 9);
+  QCOMPARE(e.SelY(), 1);
+  QCOMPARE(e.SelLineIndex(), 8);
+  QCOMPARE(e.SelNextLineIndex(), 13);
+  QCOMPARE(e.SelX(), 1);
+  e.SetSelStart(13);
+  QCOMPARE(e.SelY(), 2);
+  QCOMPARE(e.SelNextLineIndex(), -1);
+  QCOMPARE(e.SelX(), 0);
+}
+
+// The line table is kept up to date change by change; compare it with a
+// slow recount after every edit of a fixed pseudo-random sequence.
+void RichEditVxTest::positionsStayRightThroughEdits() {
+  TRichEditVx e;
+  e.SetText("abc\r\n" + kNichi + "x\r\n\r\nlast" + kHon);
+  std::mt19937 rng(7);
+  const std::string pieces[] = {"q", kGo, "\r\n", "a\r\n" + kA + "\r\nz", "", kNichi + kHon};
+  for (int step = 0; step < 60; ++step) {
+    const int len = e.TextLength();
+    const int a = int(rng() % unsigned(len + 1));
+    const int n = int(rng() % 6);
+    e.Select(a, std::min(n, len - a));
+    e.SetSelText(pieces[rng() % std::size(pieces)]);
+    const std::string t = e.Text();
+    QCOMPARE(e.TextLength(), int(t.size()));
+    QCOMPARE(e.LineCount(), e.document()->blockCount());
+    const int chars = e.document()->characterCount() - 1;
+    for (int ch = 0; ch <= chars; ++ch) {
+      const int pos = SlowCharToPos(e, ch);
+      QCOMPARE(e.CharToPos(ch), pos);
+      QCOMPARE(e.PosToChar(pos), ch);
+    }
+    for (int line = 0; line < e.LineCount(); ++line)
+      QCOMPARE(e.LineIndex(line), SlowCharToPos(e, e.document()->findBlockByNumber(line).position()));
+  }
+}
+
+void RichEditVxTest::selectionProperties() {
+  TRichEditVx e;
+  e.SetText("ab" + kNichi + "\r\n" + kHon + "c\r\nd");
+  e.Select(1, 8);  // "b日\r\n本c"
+  QCOMPARE(e.SelStart(), 1);
+  QCOMPARE(e.SelLength(), 8);
+  QCOMPARE(e.SelText(), "b" + kNichi + "\r\n" + kHon + "c");
+  QCOMPARE(e.SelTextDelCRLF(), "b" + kNichi + kHon + "c");
+  QCOMPARE(e.SelTextCount(), 6);
+  QCOMPARE(e.SelTextWideCount(), 4);
+  e.SetSelText("Z");
+  QCOMPARE(e.Text(), "aZ\r\nd");
+  QCOMPARE(e.SelStart(), 2);
+  QCOMPARE(e.SelLength(), 0);
+  e.SetSelStart(0);
+  e.SetSelLength(2);
+  QCOMPARE(e.SelText(), "aZ");
+  e.SelectAllText();
+  QCOMPARE(e.SelLength(), e.TextLength());
+  e.Clear();
+  QCOMPARE(e.TextLength(), 0);
+  QCOMPARE(e.Text(), std::string());
+}
+
+void RichEditVxTest::invalidBytesSurvive() {
+  TRichEditVx e;
+  const std::string bytes("\x81\x20" "a\xff\r x\n\x80\xa0\xfd\x00z\r\n\x82", 16);
+  e.SetText(bytes);
+  QCOMPARE(e.Text(), bytes);
+  QCOMPARE(e.TextLength(), int(bytes.size()));
+  QCOMPARE(e.LineCount(), 2);
+  e.Select(2, 3);
+  QCOMPARE(e.SelText(), std::string("a\xff\r", 3));
+}
+
+void RichEditVxTest::undoTypedStepsAndRedo() {
+  TRichEditVx e;
+  e.SetText("xyz");
+  e.ResetUndo();
+  QVERIFY(!e.CanUndo());
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "abc");
+  QTest::keyClick(&e, Qt::Key_Return);
+  QTest::keyClicks(&e, "d");
+  QCOMPARE(e.Text(), "xyzabc\r\nd");
+  const char* back[] = {"xyzabc\r\n", "xyzabc", "xyz"};
+  for (const char* want : back) {
+    QVERIFY(e.CanUndo());
+    e.Undo();
+    QCOMPARE(e.Text(), std::string(want));
+  }
+  QVERIFY(!e.CanUndo());
+  e.Undo();  // disabled: nothing happens
+  QCOMPARE(e.Text(), "xyz");
+  const char* forward[] = {"xyzabc", "xyzabc\r\n", "xyzabc\r\nd"};
+  for (const char* want : forward) {
+    QVERIFY(e.CanRedo());
+    e.Redo();
+    QCOMPARE(e.Text(), std::string(want));
+  }
+  QVERIFY(!e.CanRedo());
+}
+
+void RichEditVxTest::changeAfterUndoDropsRedo() {
+  TRichEditVx e;
+  e.SetText("xyz");
+  e.ResetUndo();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "abc");
+  QTest::keyClick(&e, Qt::Key_Return);
+  QTest::keyClicks(&e, "d");
+  e.Undo();
+  e.Undo();
+  QCOMPARE(e.Text(), "xyzabc");
+  QVERIFY(e.CanRedo());
+  QTest::keyClick(&e, Qt::Key_End);
+  QVERIFY(e.CanRedo());  // a caret move alone keeps them
+  QTest::keyClicks(&e, "q");
+  // The first change already drops the redo steps: a redo would throw the
+  // "q" away.
+  QVERIFY(!e.CanRedo());
+  QCOMPARE(e.UndoLast(), e.UndoCurrent());
+  e.Redo();
+  QCOMPARE(e.Text(), "xyzabcq");
+  e.Undo();
+  QCOMPARE(e.Text(), "xyzabc");
+  e.Redo();
+  QCOMPARE(e.Text(), "xyzabcq");
+}
+
+void RichEditVxTest::changeWithoutKindAfterUndoIsKept() {
+  TRichEditVx e;
+  e.SetText("one");
+  e.ResetUndo();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "two");
+  e.Undo();
+  QCOMPARE(e.Text(), "one");
+  // A command inserting text without recording a kind.
+  e.SetSelStart(0);
+  e.SetSelText("<b>");
+  QVERIFY(!e.CanRedo());
+  e.Undo();
+  QCOMPARE(e.Text(), "one");
+  e.Redo();
+  QCOMPARE(e.Text(), "<b>one");
+}
+
+void RichEditVxTest::ringKeepsFifteen() {
+  TRichEditVx e;
+  e.SetText("");
+  e.ResetUndo();
+  std::string typed;
+  for (int i = 0; i < 20; ++i) {
+    const char ch = char('a' + i);
+    QTest::keyClick(&e, ch);
+    QTest::keyClick(&e, Qt::Key_End);  // each caret move ends an edit: one snapshot
+    typed += ch;
+  }
+  QCOMPARE(e.Text(), typed);
+  QCOMPARE(e.UndoCurrent(), 20 % 15);
+  QCOMPARE(e.UndoFirst(), 6);
+  int undos = 0;
+  while (e.CanUndo()) {
+    e.Undo();
+    ++undos;
+  }
+  QCOMPARE(undos, 14);
+  QCOMPARE(e.Text(), typed.substr(0, 6));  // the oldest kept snapshot
+  QCOMPARE(e.UndoCurrent(), e.UndoFirst());
+  int redos = 0;
+  while (e.CanRedo()) {
+    e.Redo();
+    ++redos;
+  }
+  QCOMPARE(redos, 14);
+  QCOMPARE(e.Text(), typed);
+}
+
+void RichEditVxTest::restoreRaisesOneChange() {
+  TRichEditVx e;
+  e.SetText("saved");
+  e.ResetUndo();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "!");
+  QSignalSpy changes(&e, &QPlainTextEdit::textChanged);
+  e.Undo();  // back to the saved text, still one change notification
+  QCOMPARE(e.Text(), "saved");
+  QCOMPARE(changes.count(), 1);
+  e.Redo();
+  QCOMPARE(changes.count(), 2);
+}
+
+void RichEditVxTest::formatsSurviveUndo() {
+  TRichEditVx e;
+  e.SetText("<p>" + kNichi + "</p>\r\ntext");
+  e.ApplyFormatRuns({{0, 3, QColor(Qt::red), false}, {3, 2, QColor(Qt::blue), true}, {5, 4, QColor(Qt::red), false}});
+  QCOMPARE(e.Text(), "<p>" + kNichi + "</p>\r\ntext");
+  QCOMPARE(ColorAt(e, 0), QColor(Qt::red));
+  QCOMPARE(ColorAt(e, 3), QColor(Qt::blue));
+  QVERIFY(BoldAt(e, 3));
+  QCOMPARE(ColorAt(e, 4), QColor(Qt::red));
+  e.ResetUndo();
+  QTest::keyClick(&e, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(&e, Qt::Key_Delete);  // nothing to delete at the end
+  e.SelectAllText();
+  QTest::keyClicks(&e, "plain");
+  QCOMPARE(e.Text(), "plain");
+  e.Undo();
+  QCOMPARE(e.Text(), "<p>" + kNichi + "</p>\r\ntext");
+  QCOMPARE(ColorAt(e, 0), QColor(Qt::red));
+  QCOMPARE(ColorAt(e, 3), QColor(Qt::blue));
+  QVERIFY(BoldAt(e, 3));
+  QVERIFY(!BoldAt(e, 5));
+  QCOMPARE(ColorAt(e, 7), QColor(Qt::red));
+}
+
+void RichEditVxTest::documentEditorLeavesCtrlKeysToWindow() {
+  QWidget window;
+  auto* e = new TRichEditVx(&window);
+  (new QVBoxLayout(&window))->addWidget(e);
+  int undoCommands = 0;
+  auto* undo = new QAction(&window);
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  window.addAction(undo);
+  QObject::connect(undo, &QAction::triggered, [&] { ++undoCommands; });
+  e->SetDocumentEditor(true);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  e->setFocus();
+  e->SetText("abc");
+  e->ResetUndo();
+  QTest::keyClick(e, Qt::Key_End);
+  QTest::keyClicks(e, "de");
+  const int current = e->UndoCurrent();
+  QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(undoCommands, 1);
+  QCOMPARE(e->Text(), "abcde");
+  QCOMPARE(e->UndoCurrent(), current);
+  QCOMPARE(e->LastUndoKind(), 5);  // Ctrl+letter records nothing
+  // Without a window command the key is swallowed, not handled by the widget.
+  QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(e->SelLength(), 0);
+}
+
+void RichEditVxTest::otherInstancesKeepOwnCopyAndSelectAll() {
+  TRichEditVx e;
+  e.setReadOnly(true);
+  e.SetText("view" + kNichi);
+  e.show();
+  QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(e.SelLength(), 6);
+  QTest::keyClick(&e, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("view日"));
+  QVERIFY(TRichEditVx::ClipboardHasText());
+}
+
+void RichEditVxTest::keyPressedCanConsume() {
+  TRichEditVx e;
+  int seen = 0;
+  QObject::connect(&e, &TRichEditVx::KeyPressed, [&](QKeyEvent* k, bool* handled) {
+    ++seen;
+    if (k->text() == "<") *handled = true;
+  });
+  QTest::keyClicks(&e, "a<b");
+  QCOMPARE(seen, 3);
+  QCOMPARE(e.Text(), "ab");
+}
+
+void RichEditVxTest::mousePressRecordsKind() {
+  TRichEditVx e;
+  e.resize(300, 200);
+  e.show();
+  e.SetText("line one\r\nline two");
+  e.ResetUndo();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "X");
+  QSignalSpy pressed(&e, &TRichEditVx::MousePressed);
+  const int before = e.UndoCurrent();
+  QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QCOMPARE(pressed.count(), 1);
+  QCOMPARE(e.LastUndoKind(), 3);
+  QCOMPARE(e.UndoCurrent(), (before + 1) % 15);  // the typed X was snapshotted
+  QCOMPARE(e.SelY(), 0);
+}
+
+void RichEditVxTest::compositionStartRecordsKind() {
+  TRichEditVx e;
+  e.SetText("a");
+  e.ResetUndo();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "b");
+  const int before = e.UndoCurrent();
+  QInputMethodEvent pre(QStringLiteral("か"), {});
+  QApplication::sendEvent(&e, &pre);
+  QCOMPARE(e.LastUndoKind(), 9);
+  QCOMPARE(e.UndoCurrent(), (before + 1) % 15);
+  QInputMethodEvent more(QStringLiteral("かん"), {});
+  QApplication::sendEvent(&e, &more);  // still the same composition
+  QCOMPARE(e.UndoCurrent(), (before + 1) % 15);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("漢"));
+  QApplication::sendEvent(&e, &commit);
+  QCOMPARE(e.Text(), "ab\x8a\xbf");
+  e.Undo();
+  QCOMPARE(e.Text(), "ab");
+}
+
+void RichEditVxTest::unrepresentableInputBecomesQuestionMark() {
+  TRichEditVx e;
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("한日😀"));
+  QApplication::sendEvent(&e, &commit);
+  QCOMPARE(e.Text(), "?" + kNichi + "?");
+  QCOMPARE(e.TextLength(), 4);
+  e.Clear();
+  QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny\rz한"));
+  e.PasteWithUndo();
+  QCOMPARE(e.Text(), "x\r\ny\r\nz?");
+  QCOMPARE(e.LastUndoKind(), 6);
+}
+
+void RichEditVxTest::pasteBetweenControlsKeepsColours() {
+  TRichEditVx from, to;
+  from.SetText("ab" + kNichi + "cd");
+  from.ApplyFormatRuns({{2, 2, QColor(Qt::darkGreen), true}});
+  from.Select(1, 4);  // "b日c"
+  from.CopyText();
+  to.SetText("[]");
+  to.SetSelStart(1);
+  to.PasteWithUndo();
+  QCOMPARE(to.Text(), "[b" + kNichi + "c]");
+  QCOMPARE(ColorAt(to, 2), QColor(Qt::darkGreen));
+  QVERIFY(BoldAt(to, 2));
+  QVERIFY(!BoldAt(to, 3));
+  QCOMPARE(to.SelStart(), 5);
+  from.Select(0, 1);
+  from.CutWithUndo();
+  QCOMPARE(from.Text(), "b" + kNichi + "cd");
+  QCOMPARE(from.LastUndoKind(), 4);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a"));
+}
+
+void RichEditVxTest::findForward_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QByteArray>("what");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("length");
+  QTest::addColumn<int>("options");
+  QTest::addColumn<int>("found");
+  const QByteArray a = QByteArray::fromStdString(kA);
+  const QByteArray nichi = QByteArray::fromStdString(kNichi);
+  QTest::newRow("first") << QByteArray("abcabc") << QByteArray("bc") << 0 << 6 << 0 << 1;
+  QTest::newRow("from start") << QByteArray("abcabc") << QByteArray("bc") << 2 << 4 << 0 << 4;
+  QTest::newRow("must fit wholly") << QByteArray("abcabc") << QByteArray("bc") << 2 << 3 << 0 << -1;
+  QTest::newRow("ignore case") << QByteArray("xABc") << QByteArray("ab") << 0 << 4 << 0 << 1;
+  QTest::newRow("match case") << QByteArray("xABcab") << QByteArray("ab") << 0 << 6 << 1 << 4;
+  QTest::newRow("not a trail byte") << (a + "A") << QByteArray("A") << 0 << 3 << 1 << 2;
+  QTest::newRow("trail not folded") << (a + "a") << QByteArray("a") << 0 << 3 << 0 << 2;
+  QTest::newRow("double-byte") << ("x" + nichi + "y" + nichi) << nichi << 2 << 4 << 0 << 4;
+  QTest::newRow("across lines") << QByteArray("ab\r\ncd") << QByteArray("b\r\nc") << 0 << 6 << 0 << 1;
+  QTest::newRow("whole word") << QByteArray("concat cat_x cat.") << QByteArray("cat") << 0 << 17 << 2 << 13;
+  QTest::newRow("word by kanji") << ("cat" + nichi) << QByteArray("cat") << 0 << 5 << 2 << 0;
+  QTest::newRow("length to end") << QByteArray("abcabc") << QByteArray("ca") << 0 << -1 << 0 << 2;
+  QTest::newRow("empty pattern") << QByteArray("abc") << QByteArray() << 0 << 3 << 0 << -1;
+}
+
+void RichEditVxTest::findForward() {
+  QFETCH(QByteArray, text);
+  QFETCH(QByteArray, what);
+  QFETCH(int, start);
+  QFETCH(int, length);
+  QFETCH(int, options);
+  QFETCH(int, found);
+  TRichEditVx e;
+  e.SetText(text.toStdString());
+  QCOMPARE(e.FindText(what.toStdString(), start, length, options), found);
+}
+
+void RichEditVxTest::findLastOfComments() {
+  std::string text(70, 'x');
+  text.replace(10, 4, "<!--");
+  text.replace(50, 4, "<!--");
+  text.replace(20, 2, kGo);
+  TRichEditVx e;
+  e.SetText(text);
+  QCOMPARE(e.FindLast("<!--", 0, 60, 0), 50);
+  QCOMPARE(e.FindLast("<!--", 0, 50, 0), 10);
+  QCOMPARE(e.FindLast("<!--", 11, 39, 0), -1);
+  QCOMPARE(e.FindLast("xx", 0, 70, 0), 68);  // overlapping hits count
+  QCOMPARE(e.FindLast(kGo, 0, 70, 0), 20);
+}
+
+void RichEditVxTest::wrapVerticalAndBar() {
+  TRichEditVx e;
+  QVERIFY(e.WordWrap());
+  QSignalSpy wraps(&e, &TRichEditVx::OnWrapChange);
+  QSignalSpy verticals(&e, &TRichEditVx::OnVerticalChange);
+  e.SetText("some text\r\nmore");
+  e.Select(3, 4);
+  e.SetWordWrap(true);
+  QCOMPARE(wraps.count(), 0);
+  e.SetWordWrap(false);
+  QCOMPARE(wraps.count(), 1);
+  QCOMPARE(e.lineWrapMode(), QPlainTextEdit::NoWrap);
+  QCOMPARE(e.SelStart(), 3);
+  QCOMPARE(e.SelLength(), 4);
+  e.SetVertical(true);
+  QVERIFY(e.Vertical());
+  QCOMPARE(verticals.count(), 1);
+  QVERIFY(e.WordWrap());
+  QCOMPARE(wraps.count(), 2);
+  QCOMPARE(e.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  e.SetVertical(true);
+  QCOMPARE(verticals.count(), 1);
+  QVERIFY(!e.SelectionBar());
+  const int left = e.viewport()->geometry().left();
+  e.SetSelectionBar(true);
+  QVERIFY(e.SelectionBar());
+  QVERIFY(e.viewport()->geometry().left() > left);
+  e.SetUseRegKey("Software\\x");
+  QCOMPARE(e.UseRegKey(), QStringLiteral("Software\\x"));
+}
+
+void RichEditVxTest::topIndexScrolls() {
+  TRichEditVx e;
+  e.resize(300, 200);
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  e.SetText(text);
+  e.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&e));
+  QCOMPARE(e.SelTopIndex(), 0);
+  e.SetSelTopIndex(120);
+  QCOMPARE(e.SelTopIndex(), 120);
+  e.SetSelTopIndex(40);
+  QCOMPARE(e.SelTopIndex(), 40);
+  e.SetSelStart(e.LineIndex(250));
+  e.ScrollCaret();
+  QVERIFY(e.SelTopIndex() > 200);
+}
+
+QTEST_MAIN(RichEditVxTest)
+#include "RichEditVxTest.moc"
