@@ -1,5 +1,6 @@
 #include "shell/AppSettings.h"
 
+#include "encoding/AsciiText.h"
 #include "encoding/SjisCodec.h"
 #include "shell/DataFiles.h"
 #include "shell/DataPaths.h"
@@ -292,7 +293,7 @@ bool AssignShortcut(std::string_view caption, std::string_view shortcutText)
     // A missing file is an empty list: the assignment is still made.
     std::vector<std::string> lines = DataFiles::ReadLines(DatPath(kKeyListFile));
     for (auto it = lines.begin(); it != lines.end(); ++it) {
-        if (DataFiles::SjisFind(*it, caption) != std::string::npos) {
+        if (SjisFind(*it, caption) != std::string::npos) {
             lines.erase(it);
             break;
         }

@@ -15,8 +15,7 @@
 #include <string_view>
 #include <vector>
 
-// The checker's report; defined by the grammar checker.
-struct TReport;
+#include "check/TReport.h"
 
 // 00BBGGRR, as stored in the INI file.
 using TColor = std::uint32_t;
@@ -80,7 +79,7 @@ struct TApplicationFlag {
 
     // Grammar check.
     bool CheckRunning = false;
-    std::shared_ptr<TReport> PublishedReport;  // created by the checker
+    check::TReport PublishedReport;
     std::string LastSignature = "n";
     bool KeepTreeOnce = false;
     int TreeJumpIndex = 0;

@@ -1,5 +1,6 @@
 #include "shell/DataFiles.h"
 
+#include "encoding/AsciiText.h"
 #include "shell/AppSettings.h"
 
 #include <QDir>
@@ -58,19 +59,6 @@ bool WriteLines(const QString& path, const std::vector<std::string>& lines)
         return false;
     }
     return f.commit();
-}
-
-std::size_t SjisFind(std::string_view text, std::string_view needle, std::size_t from)
-{
-    if (needle.empty())
-        return from <= text.size() ? from : std::string_view::npos;
-    std::size_t i = from;
-    while (i < text.size()) {
-        if (text.compare(i, needle.size(), needle) == 0)
-            return i;
-        i += (IsSjisLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-    }
-    return std::string_view::npos;
 }
 
 namespace {
@@ -160,21 +148,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"Down", Qt::Key_Down},      {"Ins", Qt::Key_Insert},    {"Del", Qt::Key_Delete},
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
 bool EatPrefix(std::string_view& text, std::string_view prefix)
 {
-    if (text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix)) {
+    if (text.size() >= prefix.size() && AsciiSameText(text.substr(0, prefix.size()), prefix)) {
         text.remove_prefix(prefix.size());
         return true;
     }
@@ -202,7 +178,7 @@ std::optional<Qt::Key> KeyFromName(std::string_view name)
         return std::nullopt;
     }
     for (const NamedKey& k : kNamedKeys)
-        if (SameText(name, k.name))
+        if (AsciiSameText(name, k.name))
             return k.key;
     return std::nullopt;
 }
@@ -239,7 +215,7 @@ std::string ShortcutText(QKeyCombination shortcut)
     else if (key >= Qt::Key_0 && key <= Qt::Key_9)
         name = std::string(1, char('0' + (key - Qt::Key_0)));
     else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        name = "F" + std::to_string(1 + (key - Qt::Key_F1));
+        name.append(1, 'F').append(std::to_string(1 + (key - Qt::Key_F1)));
     else if (key == Qt::Key_Enter)
         name = "Enter";
     else
@@ -260,7 +236,6 @@ std::string ShortcutText(QKeyCombination shortcut)
 
 TKeyListEntry ParseKeyListLine(std::string_view line)
 {
-    using DataFiles::SjisFind;
     TKeyListEntry e;
     const std::size_t open = SjisFind(line, "{");
     if (open == std::string_view::npos)
@@ -298,7 +273,6 @@ std::vector<std::string> SplitUserTagFields(std::string_view line)
 
 TUserTag ParseUserTagLine(std::string_view line)
 {
-    using DataFiles::SjisFind;
     TUserTag t;
     const std::vector<std::string> fields = SplitUserTagFields(line);
     if (!fields.empty())

@@ -17,18 +17,6 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Each line followed by CR LF, written atomically.
 bool WriteLines(const QString& path, const std::vector<std::string>& lines);
 
-// True when `b` starts a double-byte Shift_JIS character.
-constexpr bool IsSjisLead(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// First occurrence of `needle` at or after byte `from` that starts on a
-// character boundary, so that "{" never matches the second byte of a
-// double-byte character. `from` must itself be a character boundary.
-// npos when absent.
-std::size_t SjisFind(std::string_view text, std::string_view needle, std::size_t from = 0);
-
 // Form decoding of a user-tag field: "+" -> blank, "%XX" -> that byte,
 // "%%" -> "%". A "%" that starts no valid escape is kept as it is.
 std::string FormDecode(std::string_view field);

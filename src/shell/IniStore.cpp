@@ -1,5 +1,7 @@
 #include "shell/IniStore.h"
 
+#include "encoding/AsciiText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,17 +11,7 @@
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return AsciiSameText(a, b); }
 
 // Blank and tab only: neither can be the second byte of a double-byte
 // character, so trimming Shift_JIS text this way is safe.

@@ -34,29 +34,6 @@ TEST(DataFiles, SplitLines)
         EXPECT_EQ(DataFiles::SplitLines(c.text), c.want) << c.text;
 }
 
-TEST(DataFiles, SjisFindSkipsSecondBytes)
-{
-    struct Case {
-        std::string text;
-        std::string needle;
-        std::size_t want;
-    };
-    const std::size_t npos = std::string::npos;
-    const Case cases[] = {
-        {"ボディ{x}", "{", 6},
-        {"ボ", "{", npos},
-        {"マ}", "}", 2},
-        {"ポ|a", "|", 2},
-        {"ソ\\", "\\", 2},
-        {"abc", "c", 2},
-        {"ab", "", 0},
-        {"ﾎﾞ{", "{", 2},  // half-width katakana are single bytes
-        {"\x83", "{", npos},  // a lone lead byte at the end
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DataFiles::SjisFind(c.text, c.needle), c.want) << c.text;
-}
-
 TEST(DataFiles, ShortcutTexts)
 {
     struct Case {
