@@ -9,7 +9,6 @@
 #include <QKeyCombination>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +34,10 @@ struct TApplicationFlag {
     TColor MarkerColor = 0xFF9D9D;  // kept without effect
 
     // [General] paths (Shift_JIS). Defaults are filled in by
-    // DefaultAppFlag(): browsers found on PATH, DWPath = data folder + "/".
+    // DefaultAppFlag(): IEPath a Chromium-family and NNPath a Firefox-family
+    // browser found on PATH (empty when none); DWPath the folder the settings
+    // live in (DataPaths::SettingsDir(): beside the executable for a portable
+    // install, else the user's configuration folder) with a trailing "/".
     std::string NNPath;
     std::string IEPath;
     std::string DWPath;
