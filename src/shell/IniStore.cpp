@@ -57,7 +57,8 @@ void IniStore::SetText(std::string_view text)
 
         const std::string_view t = Trim(raw);
         if (!t.empty() && t.front() == '[') {
-            const std::size_t close = t.find(']');
+            // "]" can be the second byte of a double-byte character.
+            const std::size_t close = SjisFind(t, "]", 1);
             if (close != std::string_view::npos) {
                 Section s;
                 s.name = std::string(Trim(t.substr(1, close - 1)));

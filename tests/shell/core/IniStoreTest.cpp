@@ -27,6 +27,8 @@ const char* const kSample =
     "[Editor]\r\n"
     "FontName=ＭＳ ゴシック\r\n"
     "BackColor=16777215\n"
+    "[ゾーン]\r\n"
+    "Key=ゾ]\r\n"
     "[general]\r\n"
     "NewFileType=9\r\n";
 
@@ -74,6 +76,9 @@ TEST(IniStore, ReadsIntegersStringsAndBooleans)
         EXPECT_EQ(ini.ReadBool("TagSettings", c.key, c.def), c.want) << c.key;
 
     EXPECT_EQ(ini.ReadString("Editor", "fontname", ""), "ＭＳ ゴシック");
+    // ゾ is 83 5D: its second byte is no closing bracket.
+    ASSERT_EQ(std::string("ゾ"), "\x83\x5D");
+    EXPECT_EQ(ini.ReadString("ゾーン", "key", ""), "ゾ]");
     EXPECT_EQ(ini.ReadString("General", "IEPath", ""), "C:\\Program Files\\ブラウザ\\x.exe");
     EXPECT_EQ(ini.ReadString("General", "Empty", "def"), "");
     EXPECT_EQ(ini.ReadString("General", "Missing", "def"), "def");
