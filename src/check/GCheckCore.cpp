@@ -1,5 +1,7 @@
 #include "check/GCheckCore.h"
 
+#include "encoding/AsciiText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string.h>
@@ -33,8 +35,8 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 constexpr char CR = '\r';
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+constexpr bool IsLead(unsigned char c) { return IsLeadByte(c); }
+constexpr bool IsTrail(unsigned char c) { return IsTrailByte(c); }
 
 // The markers that begin with "<", lower-case; the deprecated elements in
 // the order of their notes.
