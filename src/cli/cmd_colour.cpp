@@ -63,7 +63,7 @@ int RunColour(const std::vector<std::string>& args) {
   for (const tags::TPaintRun& r : runs) {
     out = PutNumber(out, r.Start);
     *out++ = '\t';
-    out = PutNumber(out, r.Start + r.Length);
+    out = PutNumber(out, std::size_t(r.Start) + r.Length);
     *out++ = '\t';
     out = PutText(out, tags::PaintRoleName(r.Role));
     if (r.Bold) out = PutText(out, "\tbold");

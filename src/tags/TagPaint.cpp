@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
-#include <string.h>  // memmem
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tags {
 namespace {
-
-constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 // Per-byte codes; each names the pass family that wrote the byte last.
 enum Code : std::uint8_t {
@@ -22,140 +23,256 @@ enum Code : std::uint8_t {
   kCodeCount = 7
 };
 
+using Pos = std::uint32_t;
+constexpr Pos kNone = std::numeric_limits<Pos>::max();
+
 struct TAttr {
   std::uint32_t Color;
   bool Bold;
   TPaintRole Role;
-  bool operator==(const TAttr&) const = default;
 };
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-class TScanner {
- public:
-  TScanner(std::string_view t, std::uint8_t* codes) : p_(t.data()), n_(t.size()), codes_(codes) {}
+// Positions of the marker bytes, each list ascending. All markers are below
+// 0x40, so none of them is ever the trail byte of a double-byte character
+// and a byte-wise find is a character-wise find.
+struct TMarkers {
+  std::vector<Pos> lt, gt, sp, eq, qt, cr;
 
-  std::size_t Find(char c, std::size_t from) const {
-    if (from >= n_) return npos;
-    const void* r = std::memchr(p_ + from, c, n_ - from);
-    return r ? static_cast<std::size_t>(static_cast<const char*>(r) - p_) : npos;
+  void Collect(const unsigned char* t, std::size_t n) {
+    for (auto* v : {&lt, &gt, &sp, &eq, &qt, &cr}) v->clear();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSp = _mm_set1_epi8(' '),
+                  cEq = _mm_set1_epi8('='), cQt = _mm_set1_epi8('"'), cCr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      __m128i m = _mm_or_si128(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cLt), _mm_cmpeq_epi8(x, cGt)),
+                       _mm_or_si128(_mm_cmpeq_epi8(x, cSp), _mm_cmpeq_epi8(x, cEq))),
+          _mm_or_si128(_mm_cmpeq_epi8(x, cQt), _mm_cmpeq_epi8(x, cCr)));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(m));
+      while (mask) {
+        unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+        mask &= mask - 1;
+        Add(t[i + bit], static_cast<Pos>(i + bit));
+      }
+    }
+#endif
+    for (; i < n; ++i) Add(t[i], static_cast<Pos>(i));
   }
-  std::size_t Find(std::string_view pat, std::size_t from) const {
-    if (from >= n_ || n_ - from < pat.size()) return npos;
-    const void* r = ::memmem(p_ + from, n_ - from, pat.data(), pat.size());
-    return r ? static_cast<std::size_t>(static_cast<const char*>(r) - p_) : npos;
+
+ private:
+  void Add(unsigned char b, Pos p) {
+    switch (b) {
+      case '<': lt.push_back(p); break;
+      case '>': gt.push_back(p); break;
+      case ' ': sp.push_back(p); break;
+      case '=': eq.push_back(p); break;
+      case '"': qt.push_back(p); break;
+      case '\r': cr.push_back(p); break;
+      default: break;
+    }
   }
-  // Writes [a, b) clipped to the text; ranges running past the end (the
-  // DOCTYPE's one extra byte) stop there.
-  void Fill(std::size_t a, std::size_t b, std::uint8_t code) {
+};
+
+// Walks one ascending list with non-decreasing queries, so every pass is
+// linear in the lists it reads.
+class TCursor {
+ public:
+  explicit TCursor(const std::vector<Pos>& v) : p_(v.data()), end_(v.data() + v.size()) {}
+  // First listed position >= x, or kNone.
+  Pos AtOrAfter(std::size_t x) {
+    while (p_ != end_ && *p_ < x) ++p_;
+    return p_ == end_ ? kNone : *p_;
+  }
+  // Steps past the position last returned.
+  void Skip() { if (p_ != end_) ++p_; }
+
+ private:
+  const Pos* p_;
+  const Pos* end_;
+};
+
+class TPainter {
+ public:
+  TPainter(const unsigned char* t, std::size_t n, std::uint8_t* codes)
+      : t_(t), n_(n), c_(codes) {}
+
+  std::size_t ranges = 0;
+
+  // Writes [a, b) clipped to the text (the DOCTYPE's extra byte may run past
+  // the end). Short ranges are the common case: no call for them.
+  void Fill(std::size_t a, std::size_t b, std::uint8_t v) {
     if (b > n_) b = n_;
-    if (a < b) std::memset(codes_ + a, code, b - a);
+    if (a >= b) return;
+    ++ranges;
+    std::size_t len = b - a;
+    std::uint8_t* d = c_ + a;
+    if (len >= 8 && len <= 32) {
+      std::uint64_t w = 0x0101010101010101ull * v;
+      for (std::size_t k = 0; k + 8 <= len; k += 8) std::memcpy(d + k, &w, 8);
+      std::memcpy(d + len - 8, &w, 8);
+    } else if (len < 8) {
+      for (std::size_t k = 0; k < len; ++k) d[k] = v;
+    } else {
+      std::memset(d, v, len);
+    }
   }
 
-  // The common loop: start marker at or after pos, end marker from the
-  // pass's own offset, next search one byte after the end marker.
-  template <class Start, class End, class Range>
-  void Pass(Start start, End end, Range range, std::uint8_t code) {
-    std::size_t pos = 0;
+  void Run(const TMarkers& m) {
+    std::memset(c_, kPlain, n_);
+    const Pos n = static_cast<Pos>(n_);
+
+    // 1: "<" .. ">" from s+1: the whole tag, brackets included.
+    {
+      TCursor lt(m.lt), gt(m.gt);
+      for (std::size_t pos = 0;;) {
+        Pos s = lt.AtOrAfter(pos);
+        if (s == kNone) break;
+        Pos e = gt.AtOrAfter(s + 1);
+        if (e == kNone) break;
+        Fill(s, e + 1, kTag);
+        pos = e + 1;
+      }
+    }
+    // 2: " " .. "=" from s+1: from after the space to before the "=".
+    {
+      TCursor sp(m.sp), eq(m.eq);
+      for (std::size_t pos = 0;;) {
+        Pos s = sp.AtOrAfter(pos);
+        if (s == kNone) break;
+        Pos e = eq.AtOrAfter(s + 1);
+        if (e == kNone) break;
+        Fill(s + 1, e, kAttr);
+        pos = e + 1;
+      }
+    }
+    // 3: CR LF .. "=" from s+1: from the LF to before the "=".
+    {
+      TCursor cr(m.cr), eq(m.eq);
+      for (std::size_t pos = 0;;) {
+        Pos s = CrLfAtOrAfter(cr, pos);
+        if (s == kNone) break;
+        Pos e = eq.AtOrAfter(s + 1);
+        if (e == kNone) break;
+        Fill(s + 1, e, kAttr);
+        pos = e + 1;
+      }
+    }
+    // 4: the element name after "<", up to a space or ">", whichever is first.
+    {
+      TCursor lt(m.lt), gt(m.gt), sp(m.sp);
+      for (std::size_t pos = 0;;) {
+        Pos s = lt.AtOrAfter(pos);
+        if (s == kNone) break;
+        Pos g = gt.AtOrAfter(s), w = sp.AtOrAfter(s);
+        Pos e = (w != kNone && (g == kNone || w < g)) ? w : g;
+        if (e == kNone) break;
+        Fill(s + 1, e, kName);
+        pos = e + 1;
+      }
+    }
+    // 5: "<!DOCTYPE" .. ">" from s+1: from "!" through ">" and one byte more.
+    {
+      TCursor lt(m.lt), gt(m.gt);
+      for (std::size_t pos = 0;;) {
+        Pos s = LtFollowedBy(lt, pos, "!DOCTYPE");
+        if (s == kNone) break;
+        Pos e = gt.AtOrAfter(s + 1);
+        if (e == kNone) break;
+        Fill(s + 1, std::size_t(e) + 2, kDoctype);
+        pos = e + 1;
+      }
+    }
+    // 6: "=" + quote .. quote from s+2: the value with both quotes.
+    {
+      TCursor eq(m.eq), qt(m.qt);
+      for (std::size_t pos = 0;;) {
+        Pos s;
+        for (;;) {
+          s = eq.AtOrAfter(pos);
+          if (s == kNone || (s + 1 < n && t_[s + 1] == '"')) break;
+          pos = s + 1;
+        }
+        if (s == kNone) break;
+        Pos e = qt.AtOrAfter(s + 2);
+        if (e == kNone) break;
+        Fill(s + 1, e + 1, kValue);
+        pos = e + 1;
+      }
+    }
+    // 7: ">" .. "<" from s+1: the text between tags with both brackets.
+    {
+      TCursor gt(m.gt), lt(m.lt);
+      for (std::size_t pos = 0;;) {
+        Pos s = gt.AtOrAfter(pos);
+        if (s == kNone) break;
+        Pos e = lt.AtOrAfter(s + 1);
+        if (e == kNone) break;
+        Fill(s, e + 1, kPlain);
+        pos = e + 1;
+      }
+    }
+    // 8: "<!--" .. "-->" from s+1: from "!" through the last "-".
+    {
+      TCursor lt(m.lt), gt(m.gt);
+      for (std::size_t pos = 0;;) {
+        Pos s = LtFollowedBy(lt, pos, "!--");
+        if (s == kNone) break;
+        // "-->" at e >= s+1 is a ">" at e+2 >= s+3 after two "-".
+        Pos e = kNone;
+        for (std::size_t from = std::size_t(s) + 3;;) {
+          Pos g = gt.AtOrAfter(from);
+          if (g == kNone) break;
+          if (t_[g - 1] == '-' && t_[g - 2] == '-') {
+            e = g - 2;
+            break;
+          }
+          from = std::size_t(g) + 1;
+        }
+        if (e == kNone) break;
+        Fill(s + 1, std::size_t(e) + 2, kComment);
+        pos = e + 1;
+      }
+    }
+    // The first character always ends in the text colour.
+    if (n_ > 0) c_[0] = kPlain;
+  }
+
+ private:
+  Pos CrLfAtOrAfter(TCursor& cr, std::size_t pos) {
     for (;;) {
-      std::size_t s = start(pos);
-      if (s == npos) return;
-      std::size_t e = end(s);
-      if (e == npos) return;
-      auto [a, b] = range(s, e);
-      Fill(a, b, code);
-      pos = e + 1;
+      Pos s = cr.AtOrAfter(pos);
+      if (s == kNone || (s + 1 < n_ && t_[s + 1] == '\n')) return s;
+      pos = std::size_t(s) + 1;
+    }
+  }
+  Pos LtFollowedBy(TCursor& lt, std::size_t pos, std::string_view rest) {
+    for (;;) {
+      Pos s = lt.AtOrAfter(pos);
+      if (s == kNone) return s;
+      if (n_ - s - 1 >= rest.size() && std::memcmp(t_ + s + 1, rest.data(), rest.size()) == 0)
+        return s;
+      pos = std::size_t(s) + 1;
     }
   }
 
-  std::size_t size() const { return n_; }
-
- private:
-  const char* p_;
+  const unsigned char* t_;
   std::size_t n_;
-  std::uint8_t* codes_;
+  std::uint8_t* c_;
 };
-
-// The first occurrence of c at or after a position, remembered so that the
-// monotonic searches of the element-name pass stay linear.
-class TNextOf {
- public:
-  TNextOf(const TScanner& sc, char c) : sc_(sc), c_(c) {}
-  std::size_t At(std::size_t from) {
-    bool valid = (found_ != npos) ? (found_ >= from && from >= searchedFrom_)
-                                  : (searched_ && from >= searchedFrom_);
-    if (!valid) {
-      found_ = sc_.Find(c_, from);
-      searchedFrom_ = from;
-      searched_ = true;
-    }
-    return found_;
-  }
-
- private:
-  const TScanner& sc_;
-  char c_;
-  bool searched_ = false;
-  std::size_t searchedFrom_ = 0;
-  std::size_t found_ = npos;
-};
-
-void RunPasses(std::string_view text, std::uint8_t* codes) {
-  const std::size_t n = text.size();
-  std::memset(codes, kPlain, n);
-  TScanner sc(text, codes);
-  using R = std::pair<std::size_t, std::size_t>;
-
-  // 1: whole tags, brackets included.
-  sc.Pass([&](std::size_t p) { return sc.Find('<', p); },
-          [&](std::size_t s) { return sc.Find('>', s + 1); },
-          [](std::size_t s, std::size_t e) { return R{s, e + 1}; }, kTag);
-  // 2: from after any space to before the next "=".
-  sc.Pass([&](std::size_t p) { return sc.Find(' ', p); },
-          [&](std::size_t s) { return sc.Find('=', s + 1); },
-          [](std::size_t s, std::size_t e) { return R{s + 1, e}; }, kAttr);
-  // 3: from the LF of any line break to before the next "=".
-  sc.Pass([&](std::size_t p) { return sc.Find(std::string_view("\r\n"), p); },
-          [&](std::size_t s) { return sc.Find('=', s + 1); },
-          [](std::size_t s, std::size_t e) { return R{s + 1, e}; }, kAttr);
-  // 4: element names, up to a space or ">", whichever comes first.
-  {
-    TNextOf nextGt(sc, '>'), nextSp(sc, ' ');
-    sc.Pass([&](std::size_t p) { return sc.Find('<', p); },
-            [&](std::size_t s) {
-              std::size_t gt = nextGt.At(s), sp = nextSp.At(s);
-              if (sp != npos && (gt == npos || sp < gt)) return sp;
-              return gt;
-            },
-            [](std::size_t s, std::size_t e) { return R{s + 1, e}; }, kName);
-  }
-  // 5: the DOCTYPE from "!" through ">" and one byte more.
-  sc.Pass([&](std::size_t p) { return sc.Find(std::string_view("<!DOCTYPE"), p); },
-          [&](std::size_t s) { return sc.Find('>', s + 1); },
-          [](std::size_t s, std::size_t e) { return R{s + 1, e + 2}; }, kDoctype);
-  // 6: double-quoted values with their quotes.
-  sc.Pass([&](std::size_t p) { return sc.Find(std::string_view("=\""), p); },
-          [&](std::size_t s) { return sc.Find('"', s + 2); },
-          [](std::size_t s, std::size_t e) { return R{s + 1, e + 1}; }, kValue);
-  // 7: text between tags with the ">" before and the "<" after.
-  sc.Pass([&](std::size_t p) { return sc.Find('>', p); },
-          [&](std::size_t s) { return sc.Find('<', s + 1); },
-          [](std::size_t s, std::size_t e) { return R{s, e + 1}; }, kPlain);
-  // 8: comments from "!" through the last "-"; the brackets keep theirs.
-  sc.Pass([&](std::size_t p) { return sc.Find(std::string_view("<!--"), p); },
-          [&](std::size_t s) { return sc.Find(std::string_view("-->"), s + 1); },
-          [](std::size_t s, std::size_t e) { return R{s + 1, e + 2}; }, kComment);
-  // The first character always ends in the text colour.
-  if (n > 0) codes[0] = kPlain;
-}
 
 // Smallest character start at or after b. The editor counts a double-byte
 // character and a CR LF line break as one character of two bytes. A byte
 // below 0x40 other than CR is a whole character or ends one, so the walk
 // back to a known start is short for every boundary the passes produce.
 std::size_t AlignUp(const unsigned char* t, std::size_t n, std::size_t b) {
-  if (b == 0 || b >= n) return b;
+  if (b == 0 || b >= n || t[b - 1] < 0x40) {
+    if (b == 0 || b >= n || t[b - 1] != '\r') return b;
+  }
   std::size_t k = b;
   while (k > 0 && t[k - 1] >= 0x40) --k;
   if (k > 0 && t[k - 1] == '\r') --k;  // a CR always starts a character
@@ -196,68 +313,76 @@ const char* PaintRoleName(TPaintRole role) {
 
 std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& settings) {
   std::vector<TPaintRun> runs;
-  if (settings.SimpleMode) return runs;
+  PaintRuns(sjis, settings, runs);
+  return runs;
+}
+
+void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
+               std::vector<TPaintRun>& runs) {
+  runs.clear();
+  if (settings.SimpleMode) return;
   const std::size_t n = sjis.size();
-  if (n == 0 || std::memchr(sjis.data(), '<', n) == nullptr) return runs;
-
-  std::unique_ptr<std::uint8_t[]> codes(new std::uint8_t[n]);
-  RunPasses(sjis, codes.get());
-
-  const auto table = AttrTable(settings);
+  // Positions are kept in 32 bits; no editor holds a text that long.
+  if (n == 0 || n >= kNone - 8) return;
+  if (std::memchr(sjis.data(), '<', n) == nullptr) return;
   const auto* t = reinterpret_cast<const unsigned char*>(sjis.data());
-  const std::uint8_t* c = codes.get();
 
-  // Emits [start, end) with attr, joining it to the previous run when equal.
-  auto emit = [&](std::size_t start, std::size_t end, const TAttr& a) {
-    if (start >= end) return;
-    if (!runs.empty()) {
-      TPaintRun& last = runs.back();
-      if (last.Color == a.Color && last.Bold == a.Bold && last.Role == a.Role) {
-        last.Length = end - last.Start;
-        return;
+  // Kept between calls: fresh buffers per call cost more in page faults than
+  // the passes themselves. 16 bytes of slack for the vector loads below.
+  thread_local std::vector<std::uint8_t> scratch;
+  thread_local TMarkers markers;
+  if (scratch.size() < n + 16) scratch.resize(n + 16);
+  std::uint8_t* c = scratch.data();
+  markers.Collect(t, n);
+  TPainter painter(t, n, c);
+  painter.Run(markers);
+  c[n] = c[n - 1];  // no change reported past the end
+
+  // Each change of code lies at an end of some range (or at 1).
+  runs.reserve(2 * painter.ranges + 2);
+  const auto table = AttrTable(settings);
+  std::size_t segStart = 0;
+  std::uint8_t segCode = c[0];
+  auto change = [&](std::size_t i) {
+    std::size_t at = AlignUp(t, n, i);
+    if (at > segStart) {
+      const TAttr& a = table[segCode];
+      if (!runs.empty() && runs.back().Color == a.Color && runs.back().Bold == a.Bold &&
+          runs.back().Role == a.Role) {
+        runs.back().Length = static_cast<Pos>(at - runs.back().Start);
+      } else {
+        runs.push_back({static_cast<Pos>(segStart), static_cast<Pos>(at - segStart), a.Color,
+                        a.Bold, a.Role});
       }
+      segStart = at;
     }
-    runs.push_back({start, end - start, a.Color, a.Bold, a.Role});
+    // The character from segStart on takes the code of its first byte.
+    segCode = c[segStart < n ? segStart : n - 1];
   };
 
-  // Walk the code changes; a change inside a double-byte character moves to
-  // the character's end.
-  std::size_t segStart = 0;       // aligned start of the current segment
-  std::uint8_t segCode = c[0];
   std::size_t i = 1;
-  while (i < n) {
-    // Skip eight unchanged bytes at a time.
-    while (i + 8 <= n) {
-      std::uint64_t a, b;
-      std::memcpy(&a, c + i - 1, 8);
-      std::memcpy(&b, c + i, 8);
-      if (a != b) break;
-      i += 8;
-    }
-    std::size_t stop = (i + 8 <= n) ? i + 8 : n;
-    for (; i < stop; ++i) {
-      if (c[i] == c[i - 1]) continue;
-      std::size_t at = AlignUp(t, n, i);
-      if (at > segStart) {
-        emit(segStart, at, table[segCode]);
-        segStart = at;
-      }
-      // The character from segStart on takes the code of its first byte.
-      segCode = c[segStart < n ? segStart : n - 1];
-      if (at > i) {
-        i = at;  // the trail byte is decided; continue after it
-        break;
-      }
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i - 1));
+    unsigned mask = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+    while (mask) {
+      unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+      mask &= mask - 1;
+      change(i + bit);
     }
   }
-  emit(segStart, n, table[segCode]);
-  return runs;
+#endif
+  for (; i < n; ++i)
+    if (c[i] != c[i - 1]) change(i);
+  change(n);
 }
 
 std::vector<TPaintRun> PaintSnippetRuns(std::string_view snippet, const TPaintSettings& settings,
                                         std::size_t at) {
   std::vector<TPaintRun> runs = PaintRuns(snippet, settings);
-  for (TPaintRun& r : runs) r.Start += at;
+  if (at + snippet.size() >= kNone) return {};  // past what a run can hold
+  for (TPaintRun& r : runs) r.Start += static_cast<Pos>(at);
   return runs;
 }
 

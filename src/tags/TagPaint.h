@@ -33,9 +33,11 @@ enum class TPaintRole : std::uint8_t { Text, Element, Attribute, Value, Doctype,
 
 const char* PaintRoleName(TPaintRole role);  // "text", "element", ...
 
+// 32-bit positions keep a run at 16 bytes; a page gives about one run per
+// seven bytes. Texts of 4 GiB or more are left uncoloured.
 struct TPaintRun {
-  std::size_t Start = 0;
-  std::size_t Length = 0;
+  std::uint32_t Start = 0;
+  std::uint32_t Length = 0;
   std::uint32_t Color = 0;
   bool Bold = false;
   TPaintRole Role = TPaintRole::Text;
@@ -46,8 +48,11 @@ struct TPaintRun {
 // Runs covering the whole text, in order, adjacent runs always differing.
 // Empty when the text is to be left as it is: SimpleMode on, or no "<" in
 // the text (then not even the text colour is applied). With IsTagBold off
-// every run is not bold.
+// every run is not bold (a recolour also clears bold left from before).
 std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& settings);
+// The same into `runs`, reusing its storage.
+void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
+               std::vector<TPaintRun>& runs);
 
 // Colours a snippet about to be inserted at editor position `at`, on its own
 // (the document around it plays no part), by the same rules. The runs are
