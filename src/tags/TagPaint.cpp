@@ -101,14 +101,11 @@ class TPainter {
   TPainter(const unsigned char* t, std::size_t n, std::uint8_t* codes)
       : t_(t), n_(n), c_(codes) {}
 
-  std::size_t ranges = 0;
-
   // Writes [a, b) clipped to the text (the DOCTYPE's extra byte may run past
   // the end). Short ranges are the common case: no call for them.
   void Fill(std::size_t a, std::size_t b, std::uint8_t v) {
     if (b > n_) b = n_;
     if (a >= b) return;
-    ++ranges;
     std::size_t len = b - a;
     std::uint8_t* d = c_ + a;
     if (len >= 8 && len <= 32) {
@@ -284,6 +281,22 @@ std::size_t AlignUp(const unsigned char* t, std::size_t n, std::size_t b) {
   return k;
 }
 
+// Number of i in [1, n) with c[i] != c[i-1]; c holds 16 readable bytes
+// past n.
+std::size_t CountChanges(const std::uint8_t* c, std::size_t n) {
+  std::size_t count = 0, i = 1;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i - 1));
+    unsigned eq = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    count += 16 - static_cast<std::size_t>(__builtin_popcount(eq));
+  }
+#endif
+  for (; i < n; ++i) count += c[i] != c[i - 1];
+  return count;
+}
+
 std::array<TAttr, kCodeCount> AttrTable(const TPaintSettings& s) {
   bool b = s.IsTagBold;
   return {{
@@ -338,8 +351,10 @@ void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
   painter.Run(markers);
   c[n] = c[n - 1];  // no change reported past the end
 
-  // Each change of code lies at an end of some range (or at 1).
-  runs.reserve(2 * painter.ranges + 2);
+  // One run per change of code at most. An exact bound keeps the vector
+  // small enough for the allocator to reuse freed memory rather than map
+  // fresh pages (and fault them in) on every call.
+  runs.reserve(CountChanges(c, n) + 1);
   const auto table = AttrTable(settings);
   std::size_t segStart = 0;
   std::uint8_t segCode = c[0];
