@@ -1,0 +1,353 @@
+#include "tags/TagInputControl.h"
+
+#include <QKeyEvent>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include "editor/RichEditVx.h"
+#include "encoding/SjisCodec.h"
+#include "tags/TagInputUnit.h"
+#include "tags/TagPaint.h"
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+bool IsBold(const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; }
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+tags::TPaintSettings PaintSettingsOf(const TApplicationFlag& f) {
+  tags::TPaintSettings s;
+  s.TextColor = f.TextColor;
+  s.ElementColor = f.ElementColor;
+  s.AttrColor = f.AttrColor;
+  s.AttrStringColor = f.AttrStringColor;
+  s.DoctypeColor = f.DoctypeColor;
+  s.CommentColor = f.CommentColor;
+  s.IsTagBold = f.IsTagBold;
+  s.SimpleMode = f.SimpleMode;
+  return s;
+}
+
+const tags::ElementTable& EmptyTable() {
+  static const tags::ElementTable empty;
+  return empty;
+}
+
+}  // namespace
+
+TTagInputControl::TTagInputControl(TTagInputHost host, QWidget* window)
+    : QObject(window), host_(std::move(host)), wnd_(new TTagInputWnd(this, window)) {
+  wnd_->hide();
+}
+
+TTagInputControl::~TTagInputControl() {
+  // The pop-up may belong to the main window; make sure a late hide does
+  // not call back into a controller that is gone.
+  open_ = false;
+  delete wnd_;
+}
+
+void TTagInputControl::AttachEditor(TRichEditVx* editor) {
+  if (!editor) return;
+  connect(editor, &TRichEditVx::KeyPressed, this,
+          [this, editor](QKeyEvent* e, bool* handled) { SourceEditKeyPress(editor, e, handled); });
+  connect(editor, &TRichEditVx::MousePressed, this, [this](QMouseEvent*) { SourceEditMouseDown(); });
+}
+
+TRichEditVx* TTagInputControl::Editor() const {
+  if (editor_) return editor_;
+  return host_.CurrentEditor ? host_.CurrentEditor() : nullptr;
+}
+
+bool TTagInputControl::CurrentTagIsDoctype() const {
+  // The database writes names in lower case; pick-up lower-cases too.
+  return QString::fromLatin1(Picked.CurrentTagName).compare(QLatin1String("!DOCTYPE"), Qt::CaseInsensitive) == 0;
+}
+
+// --- editing steps ---
+
+void TTagInputControl::SetInsertionColor(TColor color) {
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  QTextCharFormat f;
+  f.setForeground(ToQColor(color));
+  ed->mergeCurrentCharFormat(f);
+}
+
+void TTagInputControl::SetInsertionBold(bool bold) {
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  QTextCharFormat f;
+  f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+  ed->mergeCurrentCharFormat(f);
+}
+
+void TTagInputControl::InsertText(const std::string& sjis) {
+  TRichEditVx* ed = Editor();
+  if (!ed || sjis.empty()) return;
+  QTextCursor c = ed->textCursor();
+  const QTextCharFormat f = ed->currentCharFormat();
+  if (c.hasSelection()) c.removeSelectedText();
+  c.insertText(enc::DecodeSjis(sjis), f);
+  ed->setTextCursor(c);
+}
+
+void TTagInputControl::MoveCaret(int chars) {
+  TRichEditVx* ed = Editor();
+  if (!ed || chars == 0) return;
+  QTextCursor c = ed->textCursor();
+  c.clearSelection();
+  c.movePosition(chars > 0 ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                 QTextCursor::MoveAnchor, chars > 0 ? chars : -chars);
+  ed->setTextCursor(c);
+}
+
+void TTagInputControl::DeleteBeforeCaret(int chars) {
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  QTextCursor c = ed->textCursor();
+  c.clearSelection();
+  if (!c.movePosition(QTextCursor::PreviousCharacter)) return;
+  c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, chars);
+  c.removeSelectedText();
+  ed->setTextCursor(c);
+}
+
+void TTagInputControl::InsertAttributeValue() {
+  const TApplicationFlag& f = AppFlag();
+  SetInsertionColor(f.ElementColor);
+  InsertText("=");
+  SetInsertionColor(f.AttrStringColor);
+  InsertText("\"\"");
+  MoveCaret(-1);
+}
+
+void TTagInputControl::PasteMarkup(TRichEditVx* ed, const std::string& sjis) {
+  if (!ed || sjis.empty()) return;
+  const TApplicationFlag& flag = AppFlag();
+  QTextCursor c = ed->textCursor();
+  if (c.hasSelection()) c.removeSelectedText();
+  ed->setTextCursor(c);
+  const int at = ed->SelStart();
+  // Coloured on its own, like any generated markup; what the colourer
+  // leaves alone goes in as plain text.
+  QTextCharFormat plain = c.charFormat();
+  plain.setForeground(ToQColor(flag.TextColor));
+  plain.setFontWeight(QFont::Normal);
+  c.insertText(enc::DecodeSjis(sjis), plain);
+  ed->setTextCursor(c);
+  const std::vector<tags::TPaintRun> runs = tags::PaintSnippetRuns(sjis, PaintSettingsOf(flag), std::size_t(at));
+  std::vector<TFormatRun> formats;
+  formats.reserve(runs.size());
+  for (const tags::TPaintRun& r : runs)
+    formats.push_back({int(r.Start), int(r.Length), ToQColor(r.Color), r.Bold});
+  ed->ApplyFormatRuns(formats);
+}
+
+// --- the editor's handlers ---
+
+void TTagInputControl::SourceEditMouseDown() { TagInputMode = tags::TTagInputMode::ElementList; }
+
+bool TTagInputControl::PickupTagAt(int position) {
+  TRichEditVx* ed = Editor();
+  if (!ed) return false;
+  ed->SetSelStart(position);
+  return tags::PickupTagAt(ed->Text(), std::size_t(position < 0 ? 0 : position), Picked);
+}
+
+void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* handled) {
+  if (!ed || !e) return;
+  // Only typed characters, Backspace and Enter: not caret keys, not
+  // shortcuts.
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+  const int key = e->key();
+  const bool backspace = key == Qt::Key_Backspace;
+  const bool enter = IsEnter(key);
+  const QString typed = e->text();
+  const QChar ch = typed.isEmpty() ? QChar() : typed.front();
+  if (!backspace && !enter && (ch.unicode() < 0x20 || ch.unicode() == 0x7F)) return;
+
+  const TApplicationFlag& f = AppFlag();
+  const QString fileName = host_.CurrentFileName ? host_.CurrentFileName() : QString();
+  if (f.SimpleMode || !tags::KeyAidsApply(fileName.toStdString())) return;
+
+  editor_ = ed;
+  const std::string text = ed->Text();
+  const int caret = ed->SelStart();
+  auto byteAt = [&text](int p) -> char { return p >= 0 && p < int(text.size()) ? text[size_t(p)] : '\0'; };
+  const char before = byteAt(caret - 1);
+  const char after = byteAt(caret);
+
+  if (text.empty()) {
+    if (IsBold(ed->currentCharFormat())) SetInsertionBold(false);
+    SetInsertionColor(f.TextColor);
+  }
+  if (caret > 0 && before == '<') SetInsertionColor(f.ElementColor);
+
+  if (ed->SelLength() == 0) {
+    if (!tags::PickupTagAt(text, std::size_t(caret), Picked)) {
+      SetInsertionBold(false);
+      SetInsertionColor(f.TextColor);
+      Picked.CurrentTagName.clear();
+    } else {
+      if (ch == u' ') {
+        std::string line = ed->LineText(ed->LineFromChar(caret));
+        for (char& c : line)
+          if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (line.find("!DOCTYPE") == std::string::npos) {
+          SetInsertionColor(f.AttrColor);
+          TagInputMode = tags::TTagInputMode::AttributeList;
+          TagInputSetStart(0);
+        }
+      }
+      if (before == ' ') SetInsertionColor(f.AttrColor);
+      if (ch == u'=') {
+        *handled = true;
+        SetInsertionColor(f.ElementColor);
+        InsertText("=");
+        SetInsertionColor(f.AttrStringColor);
+        return;
+      }
+      if ((ch == u'/' || ch == u'?') && (before == '"' || before == ' ')) {
+        *handled = true;
+        SetInsertionColor(ch == u'/' ? f.AttrColor : f.ElementColor);
+        InsertText(ch == u'/' ? "/" : "?");
+        return;
+      }
+      if (backspace && before == '<' && after == '>') {
+        *handled = true;
+        DeleteBeforeCaret(2);
+        return;
+      }
+    }
+  }
+
+  if ((ch == u'D' || ch == u'd') && caret >= 2 && byteAt(caret - 2) == '<' && before == '!') {
+    // The "!" turns out to open a document type declaration.
+    QTextCursor c = ed->textCursor();
+    c.clearSelection();
+    c.movePosition(QTextCursor::PreviousCharacter);
+    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 3);
+    QTextCharFormat doctype;
+    doctype.setForeground(ToQColor(f.DoctypeColor));
+    c.mergeCharFormat(doctype);
+    ed->SetSelStart(caret);
+    return;
+  }
+
+  if (ch == u'<') {
+    // The closing ">" goes in in the bracket style too, so that both
+    // brackets of the new tag look alike.
+    SetInsertionBold(f.IsTagBold);
+    SetInsertionColor(f.TextColor);
+    InsertText(">");
+    MoveCaret(-1);
+    SetInsertionBold(f.IsTagBold);
+    SetInsertionColor(f.TextColor);
+    TagInputMode = tags::TTagInputMode::ElementList;
+    TagInputSetStart(0);
+    return;
+  }
+
+  if (enter) {
+    *handled = true;
+    // Everything this Enter puts in is one undo step.
+    ed->RecordUndo(6);
+    std::size_t spaces = 0;
+    if (f.AutoIndent) {
+      spaces = tags::LeadingSpaces(ed->LineText(ed->LineFromChar(caret)));
+      SetInsertionColor(f.TextColor);
+    }
+    if (f.EasyBR && (e->modifiers() & Qt::ShiftModifier)) {
+      const QString panel = host_.DoctypePanelText ? host_.DoctypePanelText() : QString();
+      PasteMarkup(ed, std::string(tags::LineBreakTag(panel.toStdString())));
+    }
+    InsertText("\r\n");
+    if (spaces > 0) PasteMarkup(ed, std::string(spaces, ' '));
+    ed->ensureCursorVisible();
+    return;
+  }
+
+  if (ch == u'>') {
+    *handled = true;
+    SetInsertionBold(f.IsTagBold);
+    SetInsertionColor(f.TextColor);
+    InsertText(">");
+  }
+}
+
+// --- the pop-up ---
+
+void TTagInputControl::PlacePopup(TRichEditVx* ed, int offset) {
+  // A pop-up belongs to a window: that is what lets Wayland place it
+  // relative to the caret at all.
+  if (!wnd_->parentWidget() || wnd_->parentWidget()->window() != ed->window())
+    wnd_->setParent(ed->window(), wnd_->windowFlags());
+  const QRect caret = ed->cursorRect();
+  const int dx = TagInputMode == tags::TTagInputMode::ElementList ? 10 : offset + 10;
+  wnd_->move(ed->viewport()->mapToGlobal(QPoint(caret.left() + dx, caret.bottom() + 1 + 2)));
+}
+
+void TTagInputControl::TagInputSetStart(int offset) {
+  const TApplicationFlag& f = AppFlag();
+  if (!f.TagPaster) return;
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  editor_ = ed;
+
+  const tags::ElementTable* table = host_.Elements ? host_.Elements() : nullptr;
+  if (!table) table = &EmptyTable();
+  const tags::TRestrictFilterState filter = host_.RestrictFilter ? host_.RestrictFilter() : tags::TRestrictFilterState{};
+  if (TagInputMode == tags::TTagInputMode::ElementList)
+    wnd_->FillElements(*table, filter);
+  else
+    wnd_->FillAttributes(*table, Picked.CurrentTagName, filter);
+
+  PlacePopup(ed, offset);
+  open_ = true;
+  wnd_->show();
+  wnd_->raise();
+  wnd_->TagInput->setFocus(Qt::PopupFocusReason);
+  {
+    const QSignalBlocker quiet(wnd_->TagInput);
+    wnd_->TagInput->clear();
+  }
+  // An empty input matches the first row: the list opens on it.
+  wnd_->TagInputChange();
+}
+
+void TTagInputControl::UpperCaseTag() {
+  const TApplicationFlag& f = AppFlag();
+  QLineEdit* input = wnd_->TagInput;
+  const std::string now = enc::EncodeSjis(input->text());
+  const std::string upper = tags::UpperCaseTag(now, TagInputMode, f.ElementType, f.AttrType);
+  if (upper != now) {
+    const QSignalBlocker quiet(input);
+    input->setText(enc::DecodeSjis(upper));
+  }
+}
+
+void TTagInputControl::TagInputSetEnd() {
+  if (!open_) return;
+  open_ = false;
+  wnd_->hide();
+  const TApplicationFlag& f = AppFlag();
+  if (!f.TagPaster) return;
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  ed->setFocus(Qt::PopupFocusReason);
+  SetInsertionBold(f.IsTagBold);
+  SetInsertionColor(TagInputMode == tags::TTagInputMode::ElementList ? f.ElementColor : f.AttrColor);
+  const std::string inserted = enc::EncodeSjis(wnd_->TagInput->text());
+  InsertText(inserted);
+  SetInsertionColor(f.TextColor);
+  if (TagInputMode == tags::TTagInputMode::ElementList) Picked.CurrentTagName = inserted;
+}
+
+void TTagInputControl::Commit() {
+  if (!open_) return;
+  UpperCaseTag();
+  TagInputSetEnd();
+}
