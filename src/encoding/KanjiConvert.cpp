@@ -47,6 +47,42 @@ class Out {
 
 constexpr size_t kChunk = 1 << 16;
 
+// The pair arithmetic split into per-byte tables. The formulas branch on
+// the second byte, which in Japanese text is close to random; table lookups
+// keep the converters free of mispredicted branches.
+struct PairTables {
+  uint8_t sjisLead[256];      // (s1 - row offset) << 1
+  uint8_t sjisAdjust[256];    // 1 when s2 < 9F
+  uint8_t sjisTrail[256];     // s2 - cell offset
+  uint8_t jisLead[256];       // ((j1 + 1) >> 1) + row offset
+  uint8_t jisTrail[2][256];   // j2 + cell offset, by the parity of j1
+};
+
+constexpr PairTables MakePairTables() {
+  PairTables t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    t.sjisLead[b] = SjisToJisPair(uint8_t(b), 0xA0).first;
+    t.sjisAdjust[b] = b < 0x9F ? 1 : 0;
+    t.sjisTrail[b] = SjisToJisPair(0x88, uint8_t(b)).second;
+    t.jisLead[b] = JisToSjisPair(uint8_t(b), 0x21).first;
+    t.jisTrail[0][b] = JisToSjisPair(0x30, uint8_t(b)).second;
+    t.jisTrail[1][b] = JisToSjisPair(0x31, uint8_t(b)).second;
+  }
+  return t;
+}
+
+constexpr PairTables kPair = MakePairTables();
+
+inline void SjisPairToJis(uint8_t s1, uint8_t s2, uint8_t* w) {
+  w[0] = uint8_t(kPair.sjisLead[s1] - kPair.sjisAdjust[s2]);
+  w[1] = kPair.sjisTrail[s2];
+}
+
+inline void JisPairToSjis(uint8_t j1, uint8_t j2, uint8_t* w) {
+  w[0] = kPair.jisLead[j1];
+  w[1] = kPair.jisTrail[j1 & 1][j2];
+}
+
 inline const uint8_t* U(std::string_view t) { return reinterpret_cast<const uint8_t*>(t.data()); }
 
 inline uint8_t* PutEsc(uint8_t* w, uint8_t a, uint8_t b) {
@@ -114,9 +150,7 @@ std::string FromJis(std::string_view text) {
         } else {
           i += 1;  // the line break or the end is never half of a pair
         }
-        auto [s1, s2] = JisToSjisPair(x, y);
-        w[0] = s1;
-        w[1] = s2;
+        JisPairToSjis(x, y, w);
         w += 2;
       }
     }
@@ -208,9 +242,7 @@ std::string ToJis(std::string_view text) {
           continue;
         }
         const uint8_t y = i + 1 < n ? p[i + 1] : 0;
-        auto [j1, j2] = SjisToJisPair(x, y);
-        w[0] = j1;
-        w[1] = j2;
+        SjisPairToJis(x, y, w);
       }
       w += 2;
       i += 2;
@@ -258,9 +290,7 @@ std::string EucToSjis(std::string_view text) {
         *w++ = y;  // half-width katakana: the byte alone
         i += 2;
       } else {
-        auto [s1, s2] = JisToSjisPair(x & 0x7F, y & 0x7F);
-        w[0] = s1;
-        w[1] = s2;
+        JisPairToSjis(x & 0x7F, y & 0x7F, w);
         w += 2;
         i += 2;
       }
@@ -294,9 +324,9 @@ std::string SjisToEuc(std::string_view text) {
         i += 1;
       } else {
         const uint8_t y = i + 1 < n ? p[i + 1] : 0;
-        auto [j1, j2] = SjisToJisPair(x, y);
-        w[0] = j1 | 0x80;
-        w[1] = j2 | 0x80;
+        SjisPairToJis(x, y, w);
+        w[0] |= 0x80;
+        w[1] |= 0x80;
         w += 2;
         i += 2;
       }

@@ -168,7 +168,126 @@ size_t PlainRun(const uint8_t* p, size_t n) {
   return i;
 }
 
+#if defined(__SSE2__)
+// One pass for the EUC-JP, Shift_JIS and UTF-8 counts, 64 bytes at a time.
+//
+// The EUC-JP and Shift_JIS counters step over two bytes where a pair may
+// start (mask P) and one byte elsewhere. Which positions really start a pair
+// follows from P alone: inside a run of set bits only every other position
+// starts one, counted from the run's beginning. That is the escaped-character
+// problem of JSON parsers, solved with one addition per 64 bits. The UTF-8
+// counter needs no such care: its lead bytes E0-EF can never be skipped as
+// part of an earlier sequence, whose other bytes are all 80-BF.
+inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi) {
+  __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(lo)));
+  return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(hi - lo))), t);
+}
+inline __m128i Eq(__m128i v, uint8_t b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(b))); }
+inline uint64_t Bits(__m128i v) { return uint64_t(unsigned(_mm_movemask_epi8(v))); }
+
+// Positions (bits) that are the second byte of a pair, given the possible
+// pair starts; carry says whether bit 0 is taken by the previous block.
+inline uint64_t SecondBytes(uint64_t starts, uint64_t& carry) {
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  starts &= ~carry;
+  const uint64_t follows = starts << 1 | carry;
+  const uint64_t oddStarts = starts & ~kEven & ~follows;
+  uint64_t evenSeq;
+  carry = __builtin_add_overflow(oddStarts, starts, &evenSeq) ? 1 : 0;
+  return (kEven ^ (evenSeq << 1)) & follows;
+}
+
+inline unsigned Popcount(uint64_t x) { return unsigned(__builtin_popcountll(x)); }
+
+struct Fused {
+  size_t euc = 0, sjis = 0, utf8 = 0;
+  uint64_t eucCarry = 0, sjisCarry = 0;
+
+  // Block of 64 bytes at p; p[64] and p[65] must be readable.
+  void Block(const uint8_t* p) {
+    uint64_t sP = 0, sC = 0, eP = 0, eC = 0, uK = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+      const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2));
+      // Shift_JIS: lead then trail; counted when the code is below E380.
+      const __m128i lead = _mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC));
+      const __m128i trail = _mm_andnot_si128(Eq(v1, 0x7F), InRange(v1, 0x40, 0xFC));
+      const __m128i sPair = _mm_and_si128(lead, trail);
+      const __m128i below = _mm_or_si128(_mm_andnot_si128(InRange(v, 0xE3, 0xFF), _mm_set1_epi8(-1)),
+                                         _mm_andnot_si128(InRange(v1, 0x80, 0xFF), Eq(v, 0xE3)));
+      // EUC-JP: 8E always steps two bytes; two EUC bytes form a pair.
+      const __m128i ss2 = Eq(v, 0x8E);
+      const __m128i ePair = _mm_or_si128(ss2, _mm_and_si128(InRange(v, 0xA1, 0xFE), InRange(v1, 0xA1, 0xFE)));
+      const __m128i eKana = _mm_or_si128(_mm_and_si128(ss2, InRange(v1, 0xA1, 0xDF)),
+                                         _mm_and_si128(InRange(v, 0xA4, 0xA5), InRange(v1, 0xA1, 0xF3)));
+      // UTF-8 kana: E3 81 81-BF, E3 82 80-93, E3 82 A1-BF, E3 83 80-B3.
+      const __m128i kana = _mm_and_si128(
+          Eq(v, 0xE3),
+          _mm_or_si128(_mm_or_si128(_mm_and_si128(Eq(v1, 0x81), InRange(v2, 0x81, 0xBF)),
+                                    _mm_and_si128(Eq(v1, 0x82), _mm_or_si128(InRange(v2, 0x80, 0x93),
+                                                                             InRange(v2, 0xA1, 0xBF)))),
+                       _mm_and_si128(Eq(v1, 0x83), InRange(v2, 0x80, 0xB3))));
+      const int shift = 16 * k;
+      sP |= Bits(sPair) << shift;
+      sC |= Bits(_mm_and_si128(sPair, below)) << shift;
+      eP |= Bits(ePair) << shift;
+      eC |= Bits(eKana) << shift;
+      uK |= Bits(kana) << shift;
+    }
+    sjis += Popcount(sC & ~SecondBytes(sP, sjisCarry));
+    euc += Popcount(eC & ~SecondBytes(eP, eucCarry));
+    utf8 += 3 * Popcount(uK);
+  }
+};
+
+void CountFused(Bytes t, size_t& euc, size_t& sjis, size_t& utf8) {
+  Fused f;
+  size_t i = 0;
+  while (i + 66 <= t.n) {
+    // A plain ASCII block counts nothing and leaves no pair open.
+    const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.p + i)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.p + i + 16)));
+    const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.p + i + 32)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.p + i + 48)));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) == 0) {
+      f.sjisCarry = f.eucCarry = 0;
+      i += 64;
+      continue;
+    }
+    f.Block(t.p + i);
+    i += 64;
+  }
+  // The rest, padded with zeros: a zero byte starts no pair and no sequence,
+  // exactly like the end of the text.
+  while (i < t.n) {
+    uint8_t buf[64 + 16] = {};
+    const size_t rest = t.n - i;  // below 66 here
+    std::memcpy(buf, t.p + i, rest);
+    f.Block(buf);
+    i += 64;
+  }
+  euc = f.euc;
+  sjis = f.sjis;
+  utf8 = f.utf8;
+}
+#endif
+
 }  // namespace
+
+KanjiCounts CountKanjiChars(std::string_view text) {
+  Bytes t = Prepare(text);
+  KanjiCounts c;
+#if defined(__SSE2__)
+  CountFused(t, c.euc, c.sjis, c.utf8);
+#else
+  c.euc = EucKana(t);
+  c.sjis = SjisChars(t);
+  c.utf8 = Utf8Kana(t);
+#endif
+  c.jis = JisChars(t);
+  return c;
+}
 
 size_t CountEucKana(std::string_view text) { return EucKana(Prepare(text)); }
 size_t CountSjisChars(std::string_view text) { return SjisChars(Prepare(text)); }
@@ -176,8 +295,8 @@ size_t CountJisChars(std::string_view text) { return JisChars(Prepare(text)); }
 size_t CountUtf8Kana(std::string_view text) { return Utf8Kana(Prepare(text)); }
 
 TKanjiCode DetectKanjiCode(std::string_view text) {
-  Bytes t = Prepare(text);
-  const size_t e = EucKana(t), s = SjisChars(t), j = JisChars(t), u = Utf8Kana(t);
+  const KanjiCounts c = CountKanjiChars(text);
+  const size_t e = c.euc, s = c.sjis, j = c.jis, u = c.utf8;
   if (e > 0 && e >= s && e >= j && e >= u) return kcEUC;
   if (u > 0 && u >= s && u >= j && u >= e) return kcUTF8;
   if (j > 0 && j >= e && j >= s && j >= u) return kcJIS;

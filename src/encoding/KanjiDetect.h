@@ -21,6 +21,13 @@ bool IsBinaryText(std::string_view text);
 int DetectBom(std::string_view text);
 
 // The four counts DetectKanjiCode compares (exposed for tests and tools).
+struct KanjiCounts {
+  size_t euc = 0, sjis = 0, jis = 0, utf8 = 0;
+};
+// All four at once: the same numbers as the single counters below, from one
+// vectorised pass plus a scan for escapes.
+KanjiCounts CountKanjiChars(std::string_view text);
+
 size_t CountEucKana(std::string_view text);
 size_t CountSjisChars(std::string_view text);
 size_t CountJisChars(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace std::string_literals;
@@ -115,4 +116,25 @@ TEST(KanjiDetect, IsBinaryTextAndBom) {
 TEST(KanjiDetect, StatusBarNames) {
   const char* names[] = {"", "EUC", "SJIS", "JIS", "UTF-8", "Unicode", "Unicode", "Binary", ""};
   for (int code = 0; code <= 8; ++code) EXPECT_STREQ(KanjiCodeName(code), names[code]);
+}
+
+TEST(KanjiDetect, CombinedCountsEqualSingleCounters) {
+  // Random texts made of the bytes that matter to the counters, of lengths
+  // around the 64-byte blocks of the combined pass.
+  const unsigned char pool[] = {0x8E, 0x82, 0xA0, 0xA1, 0xA4, 0xA5, 0xB6, 0xDE, 0xDF, 0xE0, 0xE3,
+                                0xF3, 0xFC, 0xFE, 0x81, 0x83, 0x80, 0x93, 0xB3, 0xBF, 0x40, 0x7F,
+                                0x1B, '$', '(', 'B', 'I', 'a', '\n', 0x9F};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    size_t len = rng() % 300;
+    std::string s(len, 'a');
+    const bool ascii = rng() % 4 == 0;  // long plain stretches as well
+    for (auto& c : s)
+      if (!ascii || rng() % 16 == 0) c = char(rng() % 3 ? pool[rng() % sizeof pool] : rng() % 256);
+    const KanjiCounts c = CountKanjiChars(s);
+    ASSERT_EQ(c.euc, CountEucKana(s)) << round;
+    ASSERT_EQ(c.sjis, CountSjisChars(s)) << round;
+    ASSERT_EQ(c.jis, CountJisChars(s)) << round;
+    ASSERT_EQ(c.utf8, CountUtf8Kana(s)) << round;
+  }
 }
