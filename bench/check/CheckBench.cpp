@@ -75,6 +75,24 @@ void BM_Check(benchmark::State& state) {
 }
 BENCHMARK(BM_Check)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// Minified script outside any <script> element: every "<" opens a "tag"
+// that runs to a ">" far away, so tag texts overlap. The scan must stay
+// linear here too.
+void BM_CheckStrayLessThans(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+  std::string page;
+  while (page.size() < bytes) {
+    for (int i = 0; i < 2000; ++i) page += "for(i=0;i<n;i++){if(a[i]<b&&c<d){x=y;}}";
+    page += ">\r\n";
+  }
+  check::TCheckInput in;
+  in.SourceText = page;
+  in.ElementLines = ElementLines();
+  for (auto _ : state) benchmark::DoNotOptimize(check::RunGrammarCheck(in));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_CheckStrayLessThans)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
