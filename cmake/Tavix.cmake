@@ -5,6 +5,9 @@
 # set CP932 so that Japanese string literals in core sources are Shift_JIS
 # bytes, exactly what the text in memory is. Widget code keeps UTF-8 literals
 # for QString.
+#
+# "//TRANSLIT" because libstdc++'s <chrono>, pulled in by most QtCore headers,
+# holds a "µs" literal that CP932 cannot encode.
 
 define_property(GLOBAL PROPERTY TAVIX_CORE_TARGETS
   BRIEF_DOCS "core targets" FULL_DOCS "Targets that must not link Qt Gui or Widgets")
