@@ -46,8 +46,10 @@ TTagInputControl::~TTagInputControl() {
   // The pop-up may belong to the main window; make sure a late hide does
   // not call back into a controller that is gone.
   open_ = false;
-  delete wnd_;
+  delete wnd_.data();
 }
+
+TTagInputWnd* TTagInputControl::TagInputWnd() const { return wnd_; }
 
 void TTagInputControl::AttachEditor(TRichEditVx* editor) {
   if (!editor) return;
@@ -292,7 +294,7 @@ void TTagInputControl::PlacePopup(TRichEditVx* ed, int offset) {
 
 void TTagInputControl::TagInputSetStart(int offset) {
   const TApplicationFlag& f = AppFlag();
-  if (!f.TagPaster) return;
+  if (!f.TagPaster || !wnd_) return;
   TRichEditVx* ed = Editor();
   if (!ed) return;
   editor_ = ed;
@@ -308,7 +310,6 @@ void TTagInputControl::TagInputSetStart(int offset) {
   PlacePopup(ed, offset);
   open_ = true;
   wnd_->show();
-  wnd_->raise();
   wnd_->TagInput->setFocus(Qt::PopupFocusReason);
   {
     const QSignalBlocker quiet(wnd_->TagInput);
@@ -319,6 +320,7 @@ void TTagInputControl::TagInputSetStart(int offset) {
 }
 
 void TTagInputControl::UpperCaseTag() {
+  if (!wnd_) return;
   const TApplicationFlag& f = AppFlag();
   QLineEdit* input = wnd_->TagInput;
   const std::string now = enc::EncodeSjis(input->text());
@@ -330,7 +332,7 @@ void TTagInputControl::UpperCaseTag() {
 }
 
 void TTagInputControl::TagInputSetEnd() {
-  if (!open_) return;
+  if (!open_ || !wnd_) return;
   open_ = false;
   wnd_->hide();
   const TApplicationFlag& f = AppFlag();

@@ -14,13 +14,13 @@
 
 #include "shell/AppSettings.h"
 #include "tags/ElementData.h"
+#include "tags/TagInputUnit.h"
 #include "tags/TagPickup.h"
 
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 class TRichEditVx;
-class TTagInputWnd;
 
 // What the aids ask of the main window. Every member may be left empty; an
 // empty member reads as "none" (no editor, no name, an empty table, ...).
@@ -43,7 +43,7 @@ class TTagInputControl : public QObject {
   // Connects a document editor's key and mouse-down notifications.
   void AttachEditor(TRichEditVx* editor);
 
-  TTagInputWnd* TagInputWnd() const { return wnd_; }
+  TTagInputWnd* TagInputWnd() const;
   bool PopupOpen() const { return open_; }
 
   // Which list the pop-up shows; element list at start and after every
@@ -93,7 +93,7 @@ class TTagInputControl : public QObject {
   void PlacePopup(TRichEditVx* editor, int offset);
 
   TTagInputHost host_;
-  TTagInputWnd* wnd_;
+  QPointer<TTagInputWnd> wnd_;  // may go first with its parent window
   QPointer<TRichEditVx> editor_;  // the editor the pop-up serves
   bool open_ = false;
 };

@@ -1,0 +1,510 @@
+// The typing aids and the completion pop-up, driven with real key events on
+// a real editor and the shipped ElementList.dat.
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "editor/RichEditVx.h"
+#include "shell/AppSettings.h"
+#include "tags/BrowserIcon.h"
+#include "tags/ElementData.h"
+#include "tags/TagInputControl.h"
+#include "tags/TagInputUnit.h"
+
+namespace {
+
+QColor Q(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// One letter per byte: the colour a character should have.
+QColor RoleColor(char role) {
+  const TApplicationFlag& f = AppFlag();
+  switch (role) {
+    case 'E': return Q(f.ElementColor);
+    case 'A': return Q(f.AttrColor);
+    case 'S': return Q(f.AttrStringColor);
+    case 'D': return Q(f.DoctypeColor);
+    case 'C': return Q(f.CommentColor);
+    default: return Q(f.TextColor);
+  }
+}
+
+}  // namespace
+
+class TagInputTest : public QObject {
+  Q_OBJECT
+
+  tags::ElementTable table_;
+  std::unique_ptr<QWidget> window_;
+  TRichEditVx* editor_ = nullptr;
+  std::unique_ptr<TTagInputControl> ctl_;
+  QString fileName_;
+  QString doctype_;
+  tags::TRestrictFilterState filter_;
+
+  TTagInputWnd* Wnd() const { return ctl_->TagInputWnd(); }
+
+  // Where the keyboard goes: the pop-up's input line while it is open.
+  QWidget* Target() const {
+    if (QWidget* p = QApplication::activePopupWidget()) return p->focusWidget() ? p->focusWidget() : p;
+    return editor_;
+  }
+  void Type(const QString& keys) {
+    for (QChar c : keys) QTest::keyClick(Target(), c.toLatin1());
+  }
+  void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Target(), k, m); }
+
+  QString Text() const { return QString::fromLatin1(editor_->Text()); }
+  int Caret() const { return editor_->SelStart(); }
+
+  QTextCharFormat FormatAt(int pos) const {
+    QTextCursor c(editor_->document());
+    c.setPosition(editor_->PosToChar(pos) + 1);
+    return c.charFormat();
+  }
+  // Compares the colour of every byte with a string of role letters
+  // (T text, E element, A attribute, S attribute string, D doctype, C comment).
+  void CheckColours(const char* roles) {
+    const QString text = Text();
+    QCOMPARE(text.size(), qsizetype(strlen(roles)));
+    for (int i = 0; i < text.size(); ++i) {
+      const QColor got = FormatAt(i).foreground().color();
+      if (got != RoleColor(roles[i]))
+        QFAIL(qPrintable(QStringLiteral("byte %1 ('%2') of \"%3\": %4, want role %5")
+                             .arg(i).arg(text[i]).arg(text, got.name()).arg(QChar::fromLatin1(roles[i]))));
+    }
+  }
+  QStringList Captions() const {
+    QStringList out;
+    for (int i = 0; i < Wnd()->RowCount(); ++i) out << Wnd()->Row(i).Caption;
+    return out;
+  }
+  QString SelectedCaption() const {
+    const int r = Wnd()->SelectedRow();
+    return r < 0 ? QString() : Wnd()->Row(r).Caption;
+  }
+  int RowOf(const QString& caption) const { return int(Captions().indexOf(caption)); }
+
+ private slots:
+  void initTestCase() {
+    const QByteArray dir = qgetenv("TAVIX_DATA_DIR");
+    QVERIFY2(!dir.isEmpty(), "TAVIX_DATA_DIR is not set");
+    const auto r = tags::TagDataLoad(table_, (dir + "/ElementList.dat").toStdString());
+    QVERIFY2(r.Ok, r.Message.c_str());
+    QVERIFY(table_.Count() > 100);
+  }
+
+  void init() {
+    AppFlag() = TApplicationFlag();
+    fileName_ = QStringLiteral("/home/u/page.html");
+    doctype_.clear();
+    filter_ = tags::TRestrictFilterState();
+    window_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window_.get());
+    editor_ = new TRichEditVx(window_.get());
+    layout->addWidget(editor_);
+    window_->resize(640, 400);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    TTagInputHost host;
+    host.CurrentEditor = [this] { return editor_; };
+    host.CurrentFileName = [this] { return fileName_; };
+    host.DoctypePanelText = [this] { return doctype_; };
+    host.Elements = [this] { return &table_; };
+    host.RestrictFilter = [this] { return filter_; };
+    ctl_ = std::make_unique<TTagInputControl>(host, window_.get());
+    ctl_->AttachEditor(editor_);
+    editor_->setFocus();
+  }
+
+  void cleanup() {
+    ctl_.reset();
+    window_.reset();
+    editor_ = nullptr;
+  }
+
+  void iconList() {
+    const TBrowserIconList& icons = BrowserIcon();
+    QCOMPARE(icons.Count(), 45);
+    for (int i : {0, 5, 6, 9, 10, 13, 16, 20, 22, 44}) {
+      QVERIFY(!icons.Icon(i).isNull());
+      QCOMPARE(icons.Pixmap(i).size(), QSize(16, 16));
+    }
+    QVERIFY(icons.Icon(tags::kNoIcon).isNull());
+    QVERIFY(icons.Icon(45).isNull());
+  }
+
+  // "<", "ta", Enter; space, "b", Enter: a table start tag with an attribute.
+  void elementThenAttribute() {
+    Type("<");
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(QApplication::activePopupWidget(), Wnd());
+    QCOMPARE(Text(), QStringLiteral("<>"));
+    QCOMPARE(Caret(), 1);
+    Type("ta");
+    QCOMPARE(SelectedCaption(), QStringLiteral("table"));
+    Key(Qt::Key_Return);
+    QVERIFY(!ctl_->PopupOpen());
+    QVERIFY(!Wnd()->isVisible());
+    QCOMPARE(Text(), QStringLiteral("<table>"));
+    QCOMPARE(Caret(), 6);
+    QCOMPARE(QString::fromStdString(ctl_->CurrentTagName()), QStringLiteral("table"));
+    CheckColours("TEEEEET");
+
+    Type(" ");
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(ctl_->TagInputMode, tags::TTagInputMode::AttributeList);
+    QCOMPARE(Text(), QStringLiteral("<table >"));
+    QVERIFY(Captions().contains(QStringLiteral("border")));
+    Type("b");
+    QCOMPARE(SelectedCaption(), QStringLiteral("border"));
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<table border=\"\">"));
+    QCOMPARE(Caret(), 15);
+    Type("1");
+    QCOMPARE(Text(), QStringLiteral("<table border=\"1\">"));
+    CheckColours("TEEEEEAAAAAAAESSST");
+  }
+
+  // Typed text is committed as it is, and a space goes on to the attributes.
+  void spaceCommitsTypedName() {
+    Type("<img ");
+    QCOMPARE(Text(), QStringLiteral("<img >"));
+    QCOMPARE(Caret(), 5);
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(ctl_->TagInputMode, tags::TTagInputMode::AttributeList);
+    const QStringList rows = Captions();
+    QVERIFY(rows.contains(QStringLiteral("src")));
+    QVERIFY(rows.contains(QStringLiteral("alt")));
+  }
+
+  void endTag() {
+    Type("</");
+    QCOMPARE(Text(), QStringLiteral("</>"));
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(ctl_->TagInputMode, tags::TTagInputMode::ElementList);
+    Type("p>");
+    QVERIFY(!ctl_->PopupOpen());
+    QCOMPARE(Text(), QStringLiteral("</p>"));
+    QCOMPARE(Caret(), 4);
+    CheckColours("TEET");
+  }
+
+  void backspaceInEmptyPopup_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("element list") << "ab<" << "ab" << 2;
+    QTest::newRow("attribute list") << "<p " << "<p>" << 2;
+  }
+  void backspaceInEmptyPopup() {
+    QFETCH(QString, keys);
+    QFETCH(QString, want);
+    QFETCH(int, caret);
+    Type(keys);
+    QVERIFY(ctl_->PopupOpen());
+    Key(Qt::Key_Backspace);
+    QVERIFY(!ctl_->PopupOpen());
+    QCOMPARE(Text(), want);
+    QCOMPARE(Caret(), caret);
+  }
+
+  // Keys typed in the editor itself, with the pop-up off: the colour each
+  // character takes and what is swallowed.
+  void keysInTheEditor_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<QString>("roles");
+    QTest::newRow("= in a tag") << "<a href=x" << "<a href=x>" << "TEAAAAAEST";
+    QTest::newRow("= outside") << "a=b" << "a=b" << "TTT";
+    QTest::newRow("/ after a space") << "<br /" << "<br />" << "TEEAAT";
+    QTest::newRow("/ after a letter") << "<b/" << "<b/>" << "TEET";
+    QTest::newRow("> typed") << "x>" << "x>" << "TT";
+    QTest::newRow("<> erased") << "a<\b" << "a" << "T";
+  }
+  void keysInTheEditor() {
+    QFETCH(QString, keys);
+    QFETCH(QString, want);
+    QFETCH(QString, roles);
+    AppFlag().TagPaster = false;
+    for (QChar c : keys) {
+      if (c == u'\b')
+        Key(Qt::Key_Backspace);
+      else
+        Type(QString(c));
+      QVERIFY(!ctl_->PopupOpen());
+      QVERIFY(!QApplication::activePopupWidget());
+    }
+    QCOMPARE(Text(), want);
+    CheckColours(roles.toLatin1().constData());
+  }
+
+  void tagPasterOff() {
+    AppFlag().TagPaster = false;
+    Type("<");
+    QCOMPARE(Text(), QStringLiteral("<>"));
+    QCOMPARE(Caret(), 1);
+    QVERIFY(!ctl_->PopupOpen());
+    QVERIFY(!Wnd()->isVisible());
+  }
+
+  void fileNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("aids");
+    QTest::newRow("css") << "/w/style.css" << false;
+    QTest::newRow("js") << "/w/app.js" << false;
+    QTest::newRow("JS upper") << "/w/APP.JS" << false;
+    QTest::newRow("json") << "/w/data.json" << true;
+    QTest::newRow("jsp") << "/w/page.jsp" << true;
+    QTest::newRow("css folder") << "/w/x.css/page.html" << true;
+    QTest::newRow("untitled") << "" << true;
+  }
+  void fileNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, aids);
+    fileName_ = name;
+    Type("<");
+    QCOMPARE(Text(), aids ? QStringLiteral("<>") : QStringLiteral("<"));
+    QCOMPARE(ctl_->PopupOpen(), aids);
+    if (aids) Key(Qt::Key_Escape);
+  }
+
+  void simpleModeTurnsAidsOff() {
+    AppFlag().SimpleMode = true;
+    Type("<a");
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<a\r\n"));
+    QVERIFY(!ctl_->PopupOpen());
+  }
+
+  void upperCaseElementNames() {
+    AppFlag().ElementType = true;
+    Type("<ta");
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<TABLE>"));
+    QCOMPARE(QString::fromStdString(ctl_->CurrentTagName()), QStringLiteral("TABLE"));
+    Type(" ");
+    QVERIFY(ctl_->PopupOpen());
+    QVERIFY(Captions().contains(QStringLiteral("border")));
+    // Attribute names keep their case unless AttrType asks.
+    Type("b");
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<TABLE border=\"\">"));
+  }
+
+  void upperCaseAttributeNames() {
+    AppFlag().AttrType = true;
+    Type("<a hr=");
+    QCOMPARE(Text(), QStringLiteral("<a HR=\"\">"));
+    QCOMPARE(Caret(), 7);
+  }
+
+  // Leaving the pop-up any other way commits what was typed.
+  void closingCommits_data() {
+    QTest::addColumn<int>("how");  // 0 Escape, 1 click in the editor, 2 hidden
+    QTest::newRow("escape") << 0;
+    QTest::newRow("click") << 1;
+    QTest::newRow("hidden") << 2;
+  }
+  void closingCommits() {
+    QFETCH(int, how);
+    AppFlag().ElementType = true;
+    Type("<ta");
+    if (how == 0) Key(Qt::Key_Escape);
+    if (how == 1) {
+      // Through the window system, as a real click outside the pop-up comes.
+      const QPoint inWindow = editor_->viewport()->mapTo(window_.get(), QPoint(300, 200));
+      QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, inWindow);
+    }
+    if (how == 2) Wnd()->hide();
+    QVERIFY(!ctl_->PopupOpen());
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Text(), QStringLiteral("<TA>"));
+    // A second close finds nothing left to insert.
+    Wnd()->hide();
+    QCOMPARE(Text(), QStringLiteral("<TA>"));
+  }
+
+  void mouseDownResetsMode() {
+    Type("<p ");
+    QCOMPARE(ctl_->TagInputMode, tags::TTagInputMode::AttributeList);
+    Key(Qt::Key_Escape);
+    QTest::mouseClick(editor_->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(ctl_->TagInputMode, tags::TTagInputMode::ElementList);
+  }
+
+  void slashAndBang_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("roles");
+    QTest::newRow("xhtml empty element") << "<br/" << "<br />" << 5 << "TEEAAT";
+    QTest::newRow("slash attribute") << "<br /\r" << "<br />" << 5 << "TEETAT";
+    QTest::newRow("equals in attribute list") << "<a hr=" << "<a hr=\"\">" << 7 << "TETAAESST";
+    QTest::newRow("comment") << "<!" << "<!>" << 2 << "TCT";
+    QTest::newRow("doctype") << "<!D" << "<!D>" << 3 << "TDDD";
+  }
+  void slashAndBang() {
+    QFETCH(QString, keys);
+    QFETCH(QString, want);
+    QFETCH(int, caret);
+    QFETCH(QString, roles);
+    for (QChar c : keys) {
+      if (c == u'\r')
+        Key(Qt::Key_Return);
+      else
+        Type(QString(c));
+    }
+    QCOMPARE(Text(), want);
+    QCOMPARE(Caret(), caret);
+    QVERIFY(!ctl_->PopupOpen());
+    CheckColours(roles.toLatin1().constData());
+  }
+
+  // A space inside a document type declaration opens no list.
+  void doctypeLine() {
+    Type("<!DOCTYPE");
+    QCOMPARE(Text(), QStringLiteral("<!DOCTYPE>"));
+    Type(" h");
+    QVERIFY(!ctl_->PopupOpen());
+    QCOMPARE(Text(), QStringLiteral("<!DOCTYPE h>"));
+  }
+
+  // The declaration's list offers whole public identifiers: choosing one
+  // inserts it without "=".
+  void doctypeList() {
+    Type("<");
+    const int row = RowOf(QStringLiteral("!doctype"));
+    QVERIFY(row >= 0);
+    Wnd()->SelectRow(row);
+    Wnd()->TagListViewClick();
+    Type(" ");
+    QCOMPARE(Text(), QStringLiteral("<!doctype >"));
+    QCOMPARE(ctl_->TagInputMode, tags::TTagInputMode::AttributeList);
+    const QString strict = QStringLiteral(
+        "HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\"");
+    const int dtd = RowOf(strict);
+    QVERIFY(dtd >= 0);
+    Wnd()->SelectRow(dtd);
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<!doctype ") + strict + QStringLiteral(">"));
+  }
+
+  void doubleClickChooses() {
+    Type("<a ");
+    const int row = RowOf(QStringLiteral("href"));
+    QVERIFY(row >= 0);
+    Wnd()->SelectRow(row);
+    Wnd()->TagListViewDblClick();
+    QCOMPARE(Text(), QStringLiteral("<a href=\"\">"));
+    QCOMPARE(Caret(), 9);
+  }
+
+  void enterKeepsIndentAndBreaks_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("autoIndent");
+    QTest::addColumn<bool>("easyBR");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("want");
+    QTest::newRow("indent") << "    <li>item" << false << true << true << "" << "    <li>item\r\n    ";
+    QTest::newRow("tab not repeated") << "\t<li>item" << false << true << true << "" << "\t<li>item\r\n";
+    QTest::newRow("no indent") << "  x" << false << false << true << "" << "  x\r\n";
+    QTest::newRow("br") << "  x" << true << true << true << "HTML 4.01" << "  x<br>\r\n  ";
+    QTest::newRow("xhtml br") << "x" << true << true << true << "XHTML 1.0 Strict" << "x<br />\r\n";
+    QTest::newRow("easyBR off") << "x" << true << true << false << "" << "x\r\n";
+  }
+  void enterKeepsIndentAndBreaks() {
+    QFETCH(QString, line);
+    QFETCH(bool, shift);
+    QFETCH(bool, autoIndent);
+    QFETCH(bool, easyBR);
+    QFETCH(QString, panel);
+    QFETCH(QString, want);
+    AppFlag().AutoIndent = autoIndent;
+    AppFlag().EasyBR = easyBR;
+    doctype_ = panel;
+    editor_->SetText(line.toStdString());
+    editor_->SetSelStart(editor_->TextLength());
+    Key(Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(Text(), want);
+    QCOMPARE(Caret(), int(want.size()));
+    if (shift && easyBR) {
+      const int br = int(want.indexOf(QLatin1String("br")));
+      QCOMPARE(FormatAt(br).foreground().color(), Q(AppFlag().ElementColor));
+    }
+  }
+
+  void oneUndoStepPerEnter() {
+    editor_->ResetUndo();
+    Type("a");
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("a<br>\r\n\r\n"));
+    editor_->Undo();
+    QCOMPARE(Text(), QStringLiteral("a<br>\r\n"));
+    editor_->Undo();
+    QCOMPARE(Text(), QStringLiteral("a"));
+  }
+
+  void restrictionFilter_data() {
+    QTest::addColumn<QString>("ie");
+    QTest::addColumn<bool>("ieOnly");
+    QTest::addColumn<QString>("tag");  // empty: the element list
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("defaults hide IE-only") << "-" << false << "" << QStringList{"table", "article"}
+                                           << QStringList{"ruby", "xml"};
+    QTest::newRow("IE-only shown") << "-" << true << "" << QStringList{"table", "ruby"} << QStringList{};
+    QTest::newRow("ie4 elements") << "ie4" << true << "" << QStringList{"table"}
+                                  << QStringList{"ruby", "article"};
+    QTest::newRow("ie4 attributes") << "ie4" << false << "table" << QStringList{"border", "bgcolor"}
+                                    << QStringList{"dir", "summary"};
+    QTest::newRow("ie6 attributes") << "ie6" << false << "table" << QStringList{"dir", "summary"}
+                                    << QStringList{};
+  }
+  void restrictionFilter() {
+    QFETCH(QString, ie);
+    QFETCH(bool, ieOnly);
+    QFETCH(QString, tag);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    filter_.IEFilter = ie.toStdString();
+    filter_.UseIEOnly = ieOnly;
+    Type(tag.isEmpty() ? QStringLiteral("<") : QStringLiteral("<") + tag + QStringLiteral(" "));
+    QVERIFY(ctl_->PopupOpen());
+    const QStringList rows = Captions();
+    for (const QString& p : present) QVERIFY2(rows.contains(p), qPrintable(p));
+    for (const QString& a : absent) QVERIFY2(!rows.contains(a), qPrintable(a));
+  }
+
+  void rowDecorations() {
+    Type("<");
+    const int row = RowOf(QStringLiteral("table"));
+    QVERIFY(row >= 0);
+    const TTagInputWnd::TRow& r = Wnd()->Row(row);  // +table&e2N2i5$s*e*@
+    QCOMPARE(r.Icon, 13);
+    QCOMPARE(r.IEIcon, 0);
+    QCOMPARE(r.NNIcon, 6);
+    QCOMPARE(r.ImodeIcon, 20);
+    QVERIFY(!r.Label.isEmpty());
+    QCOMPARE(Wnd()->TagListView->columnWidth(0), 134);
+    QCOMPARE(Wnd()->TagListView->columnWidth(4), 120);
+    QVERIFY(!Wnd()->TagInput->testAttribute(Qt::WA_InputMethodEnabled));
+  }
+
+  // The pop-up opens just under the caret line.
+  void placedUnderTheCaret() {
+    editor_->SetText("\r\n\r\n   ");
+    editor_->SetSelStart(editor_->TextLength());
+    Type("<");
+    const QRect caret = editor_->cursorRect();
+    const QPoint below = editor_->viewport()->mapToGlobal(caret.bottomLeft());
+    const QPoint at = Wnd()->mapToGlobal(QPoint(0, 0));
+    QVERIFY(at.y() > below.y() - 1 && at.y() <= below.y() + 8);
+    QVERIFY(at.x() >= below.x() && at.x() <= below.x() + 20);
+  }
+};
+
+QTEST_MAIN(TagInputTest)
+#include "TagInputTest.moc"
