@@ -21,7 +21,7 @@ inline std::string MakeSjisPage(size_t bytes) {
       unsigned kind = rng() % 100;
       if (kind < 45) jis(out, 0x24, pick(0x21, 0x73));        // hiragana
       else if (kind < 60) jis(out, 0x25, pick(0x21, 0x76));   // katakana
-      else if (kind < 95) jis(out, pick(0x30, 0x4F), pick(0x21, 0x7E));  // kanji
+      else if (kind < 95) jis(out, pick(0x30, 0x4E), pick(0x21, 0x7E));  // kanji (level 1)
       else if (kind < 99) out += char(pick(0x21, 0x7E));       // ASCII inside sentences
       else out += char(pick(0xB1, 0xDD));                     // half-width katakana (rare)
     }
