@@ -189,7 +189,10 @@ struct TRichEditVx::Impl {
   // Signals may have been blocked on the document by someone else; a count
   // mismatch is the cheap symptom, so catch up before answering.
   void Sync() const {
-    if (int(bytes.size()) != doc->blockCount()) const_cast<Impl*>(this)->Rebuild();
+    if (int(bytes.size()) == doc->blockCount()) return;
+    auto* self = const_cast<Impl*>(this);
+    self->Rebuild();
+    ++self->revision;  // unseen change: snapshots must compare the text
   }
 
   void OnContentsChange(int pos, int removed, int added) {
@@ -288,6 +291,43 @@ struct TRichEditVx::Impl {
       ++i;
     }
     return b.position() + i;
+  }
+
+  // Maps a rising series of positions (the runs of a colouring pass) by
+  // walking forward, instead of a lookup and a line scan per position.
+  struct Walker {
+    int block = -1, base = 0, blockPos = 0, bytes = 0, chars = 0;
+    bool single = true;
+    QString text;
+    int i = 0, s = 0;  // scanned characters and their bytes
+  };
+
+  int WalkTo(Walker& w, int pos) const {
+    pos = std::clamp(pos, 0, TextLength());
+    if (w.block < 0 || pos < w.base || pos >= w.base + w.bytes + 2) {
+      int off = 0;
+      const int n = std::min(fen.Find(pos, &off), int(bytes.size()) - 1);
+      const QTextBlock b = doc->findBlockByNumber(n);
+      w.block = n;
+      w.base = pos - off;
+      w.blockPos = b.position();
+      w.bytes = bytes[size_t(n)];
+      w.chars = b.length() - 1;
+      w.single = single[size_t(n)];
+      w.text = w.single ? QString() : b.text();
+      w.i = w.s = 0;
+    }
+    const int off = pos - w.base;
+    if (off >= w.bytes) return w.blockPos + w.chars;
+    if (w.single) return w.blockPos + off;
+    if (off < w.s) w.i = w.s = 0;
+    while (w.i < w.text.size()) {
+      const int k = enc::SjisWeight(w.text.at(w.i).unicode());
+      if (w.s + k > off) break;
+      w.s += k;
+      ++w.i;
+    }
+    return w.blockPos + w.i;
   }
 
   int LineOfPos(int pos) const {
@@ -477,11 +517,12 @@ void TRichEditVx::ApplyFormatRuns(const std::vector<TFormatRun>& runs) {
   setUpdatesEnabled(false);
   d_->formatOnly = true;  // no text changes: the line table stays valid
   QTextCursor c(d_->doc);
+  Impl::Walker w;
   c.beginEditBlock();
   for (const TFormatRun& r : runs) {
     if (r.Length <= 0) continue;
-    const int a = d_->PosToChar(r.Start);
-    const int b = d_->PosToChar(r.Start + r.Length);
+    const int a = d_->WalkTo(w, r.Start);
+    const int b = d_->WalkTo(w, r.Start + r.Length);
     if (b <= a) continue;
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
