@@ -44,7 +44,7 @@ constexpr std::string_view kLtMarkers[] = {
     "<script", "<title", "<title>", "</title>", "<center", "<dir", "<menu", "<isindex", "<xmp",
     "<applet", "<font", "<u>", "<blink", "<marquee"};
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+char LowerAsciiByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Length of the longest prefix of s that is at most max bytes and does not
 // split a double-byte character.
@@ -214,7 +214,7 @@ void TGrammarChecker::FoldTag(size_t b, size_t e) {
     }
     const unsigned char c = static_cast<unsigned char>(text_[i]);
     if (c < 0x80) {
-      low[i] = AsciiLower(static_cast<char>(c));
+      low[i] = LowerAsciiByte(static_cast<char>(c));
       ++i;
     } else if (IsLead(c) && i + 1 < e && IsTrail(static_cast<unsigned char>(text_[i + 1]))) {
       low[i] = text_[i];
@@ -259,7 +259,7 @@ void TGrammarChecker::FindMarkers() {
       const std::string_view mk = kLtMarkers[m];
       if (mk.size() > n - lt) continue;
       size_t k = 2;
-      while (k < mk.size() && AsciiLower(t[lt + k]) == mk[k]) ++k;
+      while (k < mk.size() && LowerAsciiByte(t[lt + k]) == mk[k]) ++k;
       if (k == mk.size()) {
         markers_[m] = lt;
         --missing;
@@ -301,7 +301,7 @@ void TGrammarChecker::CheckBrackets() {
 void TGrammarChecker::CheckDocumentStart() {
   constexpr std::string_view kDoctype = "<!doctype";
   bool doctypeFirst = text_.size() >= kDoctype.size();
-  for (size_t i = 0; doctypeFirst && i < kDoctype.size(); ++i) doctypeFirst = AsciiLower(text_[i]) == kDoctype[i];
+  for (size_t i = 0; doctypeFirst && i < kDoctype.size(); ++i) doctypeFirst = LowerAsciiByte(text_[i]) == kDoctype[i];
   if (!doctypeFirst && !text_.starts_with("<?xml"))
     AppendLine("[注意]：一番初めが!DOCTYPEや?xmlで始まっていません");
   if (MarkerAt(mTitle) == npos) AppendLine("[注意]：タイトルが指定されていません");

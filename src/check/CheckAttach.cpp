@@ -1,0 +1,27 @@
+#include "check/CheckAttach.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include "check/GCheckThread.h"
+#include "check/SourceTree.h"
+#include "shell/Unit1.h"
+
+namespace check {
+
+TGrammarCheck* AttachGrammarCheck(TMainForm& form, const tags::ElementTable& table) {
+  auto* check = new TGrammarCheck(form, table);
+  // The hook may outlive the checker while the window is torn down.
+  form.CheckStartHook = [c = QPointer<TGrammarCheck>(check)](bool idle) {
+    return c ? c->Start(idle) : false;
+  };
+  form.SourceView->setIconSize(QSize(16, 16));
+  QObject::connect(form.ErrorList, &QListWidget::itemDoubleClicked, check,
+                   [check] { check->ErrorListDblClick(); });
+  QObject::connect(form.SourceView, &QTreeWidget::itemDoubleClicked, check,
+                   [check] { check->SourceViewDblClick(); });
+  return check;
+}
+
+}  // namespace check

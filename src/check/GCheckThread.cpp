@@ -1,0 +1,266 @@
+// The checker thread and its main-thread steps.
+#include "check/GCheckThread.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <utility>
+
+#include "check/SourceTree.h"
+#include "editor/RichEditVx.h"
+#include "encoding/SjisCodec.h"
+#include "shell/AppSettings.h"
+#include "shell/Unit1.h"
+#include "tags/ElementData.h"
+
+namespace check {
+
+// ---- TMyThread ----
+
+TMyThread::TMyThread(TCheckJob job, TCheckCompletion completion)
+    : job_(std::move(job)), completion_(completion) {}
+
+std::function<void()>& TMyThread::ExecuteGate() {
+  static std::function<void()> gate;
+  return gate;
+}
+
+void TMyThread::Execute() {
+  if (const auto& gate = ExecuteGate()) gate();
+  // Only the job's own copies are read here; the text stays alive through
+  // the shared pointer the job holds.
+  TCheckInput in;
+  in.SourceText = *job_.SourceText;
+  in.ElementLines = std::move(job_.ElementLines);
+  in.FileTitle = job_.FileTitle;
+  in.ParenthesisCheck = job_.ParenthesisCheck;
+  in.IndispensableTagCheck = job_.IndispensableTagCheck;
+  in.UnknownTagCheck = job_.UnknownTagCheck;
+  in.DbQuot = job_.DbQuot;
+  result_ = RunGrammarCheck(in);
+}
+
+// ---- TGrammarCheck ----
+
+TGrammarCheck::TGrammarCheck(TMainForm& form, const tags::ElementTable& table)
+    : QObject(&form), form_(&form), table_(table) {
+  form.installEventFilter(this);
+}
+
+TGrammarCheck::~TGrammarCheck() {
+  if (!thread_) return;
+  // The window is going away with a check still running: its results must
+  // reach nobody. The worker needs nothing from this thread, so the wait is
+  // short and cannot deadlock.
+  disconnect(thread_, nullptr, this, nullptr);
+  thread_->wait();
+  delete thread_;
+  thread_ = nullptr;
+  // Its completion will never run; later windows must be able to check.
+  AppFlag().CheckRunning = false;
+}
+
+bool TGrammarCheck::eventFilter(QObject* watched, QEvent* event) {
+  // A closing window first lets a running check end, as it lets the file
+  // list builder end, so nothing is delivered into a window that is gone.
+  if (watched == form_ && event->type() == QEvent::Close) WaitForCheck();
+  return QObject::eventFilter(watched, event);
+}
+
+void TGrammarCheck::WaitForCheck() {
+  while (thread_)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TGrammarCheck::Track(QTextDocument* doc) {
+  if (tracked_.contains(doc)) return;
+  tracked_.insert(doc);
+  connect(doc, &QTextDocument::contentsChange, this, [this] { ++changes_; });
+  connect(doc, &QObject::destroyed, this, [this, doc] { tracked_.remove(doc); });
+  ++changes_;  // a document seen for the first time is new text
+}
+
+std::shared_ptr<const std::string> TGrammarCheck::CurrentText(TRichEditVx* editor) {
+  QTextDocument* doc = editor->document();
+  Track(doc);
+  if (!cachedText_ || cachedDoc_ != doc || cachedStamp_ != changes_) {
+    cachedText_ = std::make_shared<const std::string>(editor->Text());
+    cachedDoc_ = doc;
+    cachedStamp_ = changes_;
+  }
+  return cachedText_;
+}
+
+bool TGrammarCheck::GatherInput(TCheckJob& job) {
+  TMainForm* f = form_;
+  if (!f) return false;
+  const int d = f->CurrentDoc();
+  if (d < 0 || d >= int(f->Editors.size()) || !f->Editors[size_t(d)]) return false;
+  TRichEditVx* editor = f->Editors[size_t(d)];
+  job.SourceText = CurrentText(editor);
+  job.ElementLines = table_.ElementLines();
+  const TApplicationFlag& flag = AppFlag();
+  job.ParenthesisCheck = flag.ParenthesisCheck;
+  job.IndispensableTagCheck = flag.IndispensableTagCheck;
+  job.UnknownTagCheck = flag.UnknownTagCheck;
+  job.DbQuot = flag.DbQuot;
+  const QString& name = f->SourceCodes[size_t(d)].FileName;
+  job.FileTitle = name.isEmpty() ? std::string("notitled") : enc::EncodeSjis(QFileInfo(name).fileName());
+  job.Editor = editor;
+  job.TextStamp = changes_;
+  return true;
+}
+
+bool TGrammarCheck::Start(bool idlePriority) {
+  const TCheckCompletion completion = std::exchange(nextCompletion_, TCheckCompletion::Finished);
+  // A thread of ours still runs (CheckRunning was reset behind our back):
+  // keep the guard set and drop the request.
+  if (thread_) return true;
+  TCheckJob job;
+  if (!GatherInput(job)) return false;
+  auto* t = new TMyThread(std::move(job), completion);
+  thread_ = t;
+  // Both run on the main thread, in this order, after Execute has returned.
+  connect(t, &QThread::finished, this, [this, t] { OnThreadFinished(t); }, Qt::QueuedConnection);
+  connect(t, &QThread::finished, t, &QObject::deleteLater, Qt::QueuedConnection);
+  ++started_;
+  t->start(idlePriority ? QThread::IdlePriority : QThread::NormalPriority);
+  return true;
+}
+
+void TGrammarCheck::OnThreadFinished(TMyThread* t) {
+  if (t != thread_) return;
+  thread_ = nullptr;
+  TMainForm* f = form_;
+  if (!f) return;
+  const TCheckJob& job = t->Job();
+  const int d = f->CurrentDoc();
+  TRichEditVx* current =
+      d >= 0 && d < int(f->Editors.size()) ? f->Editors[size_t(d)] : nullptr;
+  // The tabs' mouse press asks for a check before the tab changes: results
+  // of a document that is no longer the current one are not shown for it.
+  const bool sameDocument = job.Editor && job.Editor == current;
+  lastCheckCurrent_ = sameDocument && job.TextStamp == changes_;
+  if (sameDocument) {
+    PublishResults(t->Result(), job.FileTitle);
+    ShowDocType(t->Result());
+  } else {
+    AppFlag().KeepTreeOnce = false;
+  }
+  if (t->Completion() == TCheckCompletion::TreeJump)
+    GCheckThreadDoneB();
+  else
+    CheckThreadFinished();
+  // The text changed while it was checked: ask again, as the next caret
+  // move would, so the last edit is never left unchecked.
+  if (!lastCheckCurrent_ && current && form_) f->UpdateStatusBar(true);
+}
+
+void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string& fileTitle) {
+  TMainForm* f = form_;
+  if (!f) return;
+  TApplicationFlag& flag = AppFlag();
+  ReplaceErrorLines(f->ErrorList, result.ReportText);
+  flag.ErrorCount = f->ErrorList->count();
+  if (result.Signature != flag.LastSignature) {
+    if (!flag.KeepTreeOnce) {
+      RebuildSourceTree(f->SourceView, result.WorkingReport, fileTitle);
+      ++rebuilds_;
+      CollectAnchors(result.WorkingReport, AnchorInfo);
+    }
+    flag.LastSignature = result.Signature;
+    flag.PublishedReport = result.WorkingReport;
+  }
+  flag.KeepTreeOnce = false;
+}
+
+void TGrammarCheck::ShowDocType(const TCheckResult& result) {
+  TMainForm* f = form_;
+  if (!f) return;
+  TApplicationFlag& flag = AppFlag();
+  flag.DocTypeLabel = DocTypeLabelFor(result.DocTypeText);
+  f->StatusPanels[2]->setText(enc::DecodeSjis(flag.DocTypeLabel));
+  // Panel 0 carries the error count; CheckRunning is still set here, so
+  // this refresh starts no check.
+  f->UpdateStatusBar(true);
+}
+
+void TGrammarCheck::CheckThreadFinished() {
+  if (TMainForm* f = form_) f->CheckThreadFinished();
+}
+
+void TGrammarCheck::GCheckThreadDoneB() {
+  CheckThreadFinished();
+  JumpToTreePointer();
+}
+
+void TGrammarCheck::JumpToTreePointer() {
+  const QByteArray key = std::exchange(jumpText_, QByteArray());
+  const QPointer<TRichEditVx> editor = std::exchange(jumpEditor_, nullptr);
+  TMainForm* f = form_;
+  if (!f || !editor || !lastCheckCurrent_) return;
+  const int d = f->CurrentDoc();
+  if (d < 0 || d >= int(f->Editors.size()) || f->Editors[size_t(d)] != editor) return;
+  // The item is looked up again in the fresh report: its index may have
+  // moved since the double-click.
+  TApplicationFlag& flag = AppFlag();
+  const TReport& r = flag.PublishedReport;
+  const std::string_view wanted(key.constData(), size_t(key.size()));
+  for (int i = 0; i < r.Count; ++i) {
+    if (r.Items[size_t(i)] != wanted) continue;
+    flag.TreeJumpIndex = i;
+    JumpEditorTo(editor, r.Positions[size_t(i)]);
+    return;
+  }
+}
+
+void TGrammarCheck::ErrorListDblClick() {
+  TMainForm* f = form_;
+  if (!f) return;
+  const QList<QListWidgetItem*> selected = f->ErrorList->selectedItems();
+  if (selected.isEmpty()) return;
+  const std::optional<int> pos = ErrorLinePosition(selected.front()->text());
+  const int d = f->CurrentDoc();
+  if (!pos || d < 0 || d >= int(f->Editors.size())) return;
+  JumpEditorTo(f->Editors[size_t(d)], *pos);
+}
+
+void TGrammarCheck::SourceViewDblClick() {
+  TMainForm* f = form_;
+  if (!f) return;
+  QTreeWidgetItem* item = f->SourceView->currentItem();
+  if (!item) return;
+  const QVariant data = item->data(0, kItemTextRole);
+  if (!data.isValid()) return;  // a skeleton node
+  const QByteArray key = data.toByteArray();
+  const std::string_view wanted(key.constData(), size_t(key.size()));
+  TApplicationFlag& flag = AppFlag();
+  int first = -1;
+  for (int i = 0; i < flag.PublishedReport.Count; ++i) {
+    if (flag.PublishedReport.Items[size_t(i)] != wanted) continue;
+    flag.LastSignature.clear();  // the next check publishes fresh positions
+    if (first < 0) first = i;
+  }
+  if (first < 0 || flag.CheckRunning) return;
+  const int d = f->CurrentDoc();
+  if (d < 0 || d >= int(f->Editors.size())) return;
+  flag.KeepTreeOnce = true;
+  flag.TreeJumpIndex = first;
+  jumpText_ = key;
+  jumpEditor_ = f->Editors[size_t(d)];
+  nextCompletion_ = TCheckCompletion::TreeJump;
+  f->StartGrammarCheck(false);
+  if (!thread_ || thread_->Completion() != TCheckCompletion::TreeJump) {
+    // Nothing started: undo the preparations.
+    nextCompletion_ = TCheckCompletion::Finished;
+    flag.KeepTreeOnce = false;
+    jumpText_.clear();
+    jumpEditor_ = nullptr;
+  }
+}
+
+}  // namespace check

@@ -1,0 +1,139 @@
+#pragma once
+// The background grammar check of the main window.
+//
+// TMyThread is one run of the checker on a worker thread. Everything it
+// needs is gathered on the main thread before it starts (a copy of the text,
+// the element lines, the switches, the file title), so the worker never
+// touches a widget or shared state and the main thread never waits for it.
+// Its results travel back with QThread::finished, a queued call into the
+// main thread, where TGrammarCheck publishes them and runs the completion.
+//
+// TGrammarCheck is the main window's side: the start hook (one check at a
+// time, guarded by CheckRunning), GatherInput, PublishResults, ShowDocType,
+// the completions CheckThreadFinished and GCheckThreadDoneB, and the
+// double-click handlers of the error list and the structure tree.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/GCheckCore.h"
+
+class QTextDocument;
+class TMainForm;
+class TRichEditVx;
+namespace tags {
+class ElementTable;
+}
+
+namespace check {
+
+// What the main thread hands to a check: copies only.
+struct TCheckJob {
+  std::shared_ptr<const std::string> SourceText;  // Shift_JIS, CR LF
+  std::vector<std::string> ElementLines;
+  std::string FileTitle;  // file name without folder, or "notitled"
+  bool ParenthesisCheck = true;
+  bool IndispensableTagCheck = false;
+  bool UnknownTagCheck = true;
+  bool DbQuot = true;
+  // Main-thread bookkeeping, never read by the worker.
+  QPointer<TRichEditVx> Editor;  // the document's editor when gathered
+  quint64 TextStamp = 0;          // change count of the texts when gathered
+};
+
+// Which completion runs when a check ends.
+enum class TCheckCompletion { Finished, TreeJump };
+
+class TMyThread : public QThread {
+  Q_OBJECT
+ public:
+  TMyThread(TCheckJob job, TCheckCompletion completion);
+
+  const TCheckJob& Job() const { return job_; }
+  TCheckCompletion Completion() const { return completion_; }
+  // Valid once finished() has been delivered.
+  TCheckResult& Result() { return result_; }
+
+  // Runs on the worker at the start of every check; tests use it to hold a
+  // check while they act on the window. Set it only while no check runs.
+  static std::function<void()>& ExecuteGate();
+
+ protected:
+  void run() override { Execute(); }
+
+ private:
+  void Execute();
+
+  TCheckJob job_;
+  const TCheckCompletion completion_;
+  TCheckResult result_;
+};
+
+class TGrammarCheck : public QObject {
+  Q_OBJECT
+ public:
+  // Lives as a child of the window; `table` must outlive it.
+  TGrammarCheck(TMainForm& form, const tags::ElementTable& table);
+  ~TGrammarCheck() override;
+
+  // The window's CheckStartHook: gathers the input and starts a thread.
+  // False when nothing was started (no document).
+  bool Start(bool idlePriority);
+
+  // Main-thread steps of a check.
+  bool GatherInput(TCheckJob& job);
+  void PublishResults(const TCheckResult& result, const std::string& fileTitle);
+  void ShowDocType(const TCheckResult& result);
+  void CheckThreadFinished();
+  void GCheckThreadDoneB();
+  void JumpToTreePointer();
+
+  // Double-click handlers.
+  void ErrorListDblClick();
+  void SourceViewDblClick();
+
+  // Processes events until no check of this window runs.
+  void WaitForCheck();
+
+  // Observers for tests and the status bar.
+  TMyThread* RunningThread() const { return thread_; }
+  int ChecksStarted() const { return started_; }
+  int TreeRebuilds() const { return rebuilds_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OnThreadFinished(TMyThread* thread);
+  std::shared_ptr<const std::string> CurrentText(TRichEditVx* editor);
+  void Track(QTextDocument* doc);
+
+  QPointer<TMainForm> form_;
+  const tags::ElementTable& table_;
+  TMyThread* thread_ = nullptr;
+  TCheckCompletion nextCompletion_ = TCheckCompletion::Finished;
+  int started_ = 0;
+  int rebuilds_ = 0;
+
+  // The text of the last gather, reused while no document has changed: a
+  // caret move in a large page then costs no conversion at all.
+  quint64 changes_ = 0;
+  QSet<QTextDocument*> tracked_;
+  QPointer<QTextDocument> cachedDoc_;
+  quint64 cachedStamp_ = 0;
+  std::shared_ptr<const std::string> cachedText_;
+
+  // The tree double-click's target, found again by its text after the check.
+  QByteArray jumpText_;
+  QPointer<TRichEditVx> jumpEditor_;
+  // The check that just ended saw the current document as it still is.
+  bool lastCheckCurrent_ = false;
+};
+
+}  // namespace check
