@@ -78,3 +78,40 @@ inline size_t LineBreakFree(const uint8_t* p, size_t n) {
 }
 
 }  // namespace enc::detail
+
+#if defined(__SSE2__)
+namespace enc::detail {
+
+// Bytes of v in lo..hi (unsigned) as FF, others 00.
+inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi) {
+  __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(lo)));
+  return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(hi - lo))), t);
+}
+inline __m128i Eq(__m128i v, uint8_t b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(b))); }
+inline uint64_t Bits(__m128i v) { return uint64_t(unsigned(_mm_movemask_epi8(v))); }
+
+// 16 mask bits back to bytes FF / 00.
+inline __m128i ByteMask(unsigned m16) {
+  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m128i v = _mm_unpacklo_epi64(_mm_set1_epi8(char(m16 & 0xFF)), _mm_set1_epi8(char(m16 >> 8)));
+  return _mm_cmpeq_epi8(_mm_and_si128(v, bits), bits);
+}
+
+// Given the positions (bits) where a two-byte step may start, the positions
+// that are the second byte of a step actually taken. Inside a run of set bits
+// only every other position starts a step, counted from the run's beginning:
+// the escaped-character problem of JSON parsers, solved with one addition.
+// carry: in, whether bit 0 is taken by the block before; out, the same for
+// the block after.
+inline uint64_t SecondBytes(uint64_t starts, uint64_t& carry) {
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  starts &= ~carry;
+  const uint64_t follows = starts << 1 | carry;
+  const uint64_t oddStarts = starts & ~kEven & ~follows;
+  uint64_t evenSeq;
+  carry = __builtin_add_overflow(oddStarts, starts, &evenSeq) ? 1 : 0;
+  return (kEven ^ (evenSeq << 1)) & follows;
+}
+
+}  // namespace enc::detail
+#endif

@@ -178,24 +178,10 @@ size_t PlainRun(const uint8_t* p, size_t n) {
 // problem of JSON parsers, solved with one addition per 64 bits. The UTF-8
 // counter needs no such care: its lead bytes E0-EF can never be skipped as
 // part of an earlier sequence, whose other bytes are all 80-BF.
-inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi) {
-  __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(lo)));
-  return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(hi - lo))), t);
-}
-inline __m128i Eq(__m128i v, uint8_t b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(b))); }
-inline uint64_t Bits(__m128i v) { return uint64_t(unsigned(_mm_movemask_epi8(v))); }
-
-// Positions (bits) that are the second byte of a pair, given the possible
-// pair starts; carry says whether bit 0 is taken by the previous block.
-inline uint64_t SecondBytes(uint64_t starts, uint64_t& carry) {
-  constexpr uint64_t kEven = 0x5555555555555555ull;
-  starts &= ~carry;
-  const uint64_t follows = starts << 1 | carry;
-  const uint64_t oddStarts = starts & ~kEven & ~follows;
-  uint64_t evenSeq;
-  carry = __builtin_add_overflow(oddStarts, starts, &evenSeq) ? 1 : 0;
-  return (kEven ^ (evenSeq << 1)) & follows;
-}
+using enc::detail::Bits;
+using enc::detail::Eq;
+using enc::detail::InRange;
+using enc::detail::SecondBytes;
 
 inline unsigned Popcount(uint64_t x) { return unsigned(__builtin_popcountll(x)); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace std::string_literals;
@@ -171,5 +172,76 @@ TEST(KanjiConvert, NormalizeLineBreaks) {
     std::string t = c.in;
     NormalizeLineBreaks(t);
     EXPECT_EQ(t, c.out);
+  }
+}
+
+namespace {
+
+// Plain byte-by-byte statements of two converters, for comparison with the
+// library's block-wise versions.
+std::string ReferenceSjisToEuc(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    uint8_t x = uint8_t(s[i]);
+    if (x < 0x80) {
+      out += char(x);
+      i += 1;
+    } else if (x >= 0xA1 && x <= 0xDF) {
+      out += '\x8E';
+      out += char(x);
+      i += 1;
+    } else {
+      uint8_t y = i + 1 < s.size() ? uint8_t(s[i + 1]) : 0;
+      auto [j1, j2] = SjisToJisPair(x, y);
+      out += char(j1 | 0x80);
+      out += char(j2 | 0x80);
+      i += 2;
+    }
+  }
+  return out;
+}
+
+std::string ReferenceEucToSjis(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    uint8_t x = uint8_t(s[i]);
+    uint8_t y = i + 1 < s.size() ? uint8_t(s[i + 1]) : 0;
+    if (x <= 0x80 || x == 0xFF) {
+      out += char(x);
+      i += 1;
+    } else if (x == 0x8E) {
+      out += char(y);
+      i += 2;
+    } else {
+      auto [s1, s2] = JisToSjisPair(x & 0x7F, y & 0x7F);
+      out += char(s1);
+      out += char(s2);
+      i += 2;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
+  std::mt19937 rng(99);
+  const unsigned char pool[] = {0x8E, 0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0x82, 0xA0, 0x88, 0x9F, 0xE0, 0xEA, 0xA4, 0x40, 0x7E, 0xFC};
+  for (int round = 0; round < 2000; ++round) {
+    // Mostly well-formed Japanese with a sprinkling of everything else, so
+    // that both whole 64-byte blocks and their byte-wise fallback occur.
+    std::string s;
+    const size_t len = rng() % 400;
+    const int noise = int(rng() % 4);
+    while (s.size() < len) {
+      unsigned r = rng() % 100;
+      if (r < noise) s += char(pool[rng() % sizeof pool]);
+      else if (r < 30) s += char('a' + rng() % 26);
+      else s += {char(0x88 + rng() % 8), char(0x40 + rng() % 0xBC)};
+    }
+    ASSERT_EQ(SjisToEuc(s), ReferenceSjisToEuc(s)) << round;
+    ASSERT_EQ(EucToSjis(s), ReferenceEucToSjis(s)) << round;
+    const std::string euc = ReferenceSjisToEuc(s);
+    ASSERT_EQ(EucToSjis(euc), ReferenceEucToSjis(euc)) << round;
   }
 }
