@@ -168,6 +168,10 @@ void TTagInputWnd::SelectRow(int row) {
 bool TTagInputWnd::TakeSelectedCaption() {
   const int row = SelectedRow();
   if (row < 0) return false;
+  // Without the search: a chosen "b" would otherwise move the selection to
+  // an earlier row that merely begins with it ("base"), and Enter or a
+  // double click would then insert that one.
+  const QSignalBlocker quiet(TagInput);
   TagInput->setText(Row(row).Caption);
   return true;
 }

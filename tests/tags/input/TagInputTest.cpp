@@ -390,6 +390,24 @@ class TagInputTest : public QObject {
     QCOMPARE(Text(), QStringLiteral("<!doctype ") + strict + QStringLiteral(">"));
   }
 
+  // A clicked row stays chosen even when an earlier row begins with its
+  // name ("base" before "b").
+  void clickedRowIsInserted() {
+    Type("<");
+    const int b = RowOf(QStringLiteral("b"));
+    QVERIFY(b > RowOf(QStringLiteral("base")));
+    QTreeView* list = Wnd()->TagListView;
+    const QModelIndex index = list->model()->index(b, 0);
+    list->scrollTo(index);
+    const QPoint at = list->visualRect(index).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(Wnd()->TagInput->text(), QStringLiteral("b"));
+    QCOMPARE(SelectedCaption(), QStringLiteral("b"));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!ctl_->PopupOpen());
+    QCOMPARE(Text(), QStringLiteral("<b>"));
+  }
+
   void doubleClickChooses() {
     Type("<a ");
     const int row = RowOf(QStringLiteral("href"));
