@@ -140,6 +140,23 @@ void BM_ApplyFormatRuns1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyFormatRuns1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A snapshot push alone: a typed key, then a caret key ends the step.
+void BM_SnapshotPush10MB(benchmark::State& state) {
+  const std::string page = Page(10 << 20);
+  TRichEditVx e;
+  e.resize(800, 600);
+  e.show();
+  e.SetText(page);
+  e.ApplyFormatRuns(TagRuns(page));
+  e.ResetUndo();
+  e.SetSelStart(100);
+  for (auto _ : state) {
+    QTest::keyClick(&e, 'x');
+    QTest::keyClick(&e, Qt::Key_Right);
+  }
+}
+BENCHMARK(BM_SnapshotPush10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A snapshot push and a restore of a coloured 10 MB page.
 void BM_UndoStep10MB(benchmark::State& state) {
   const std::string page = Page(10 << 20);

@@ -170,6 +170,7 @@ struct TRichEditVx::Impl {
   }
 
   void Rebuild() {
+    DropMarks();
     const int n = doc->blockCount();
     bytes.assign(size_t(n), 0);
     single.assign(size_t(n), 1);
@@ -195,9 +196,59 @@ struct TRichEditVx::Impl {
     ++self->revision;  // unseen change: snapshots must compare the text
   }
 
+  // Line table computed by SetText from the decoded string, taken over
+  // when the document reports the load (saves measuring every block again).
+  bool presetPending = false;
+  std::vector<int> presetBytes;
+  std::vector<uint8_t> presetSingle;
+  std::vector<size_t> presetHash;
+
+  void PresetFrom(const QString& text) {
+    presetBytes.clear();
+    presetSingle.clear();
+    presetHash.clear();
+    qsizetype start = 0;
+    int n = 0;
+    bool one = true;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      if (i == text.size() || text.at(i) == u'\n' || text.at(i) == QChar(0x2029)) {
+        presetBytes.push_back(n);
+        presetSingle.push_back(one);
+        presetHash.push_back(qHash(QStringView(text).mid(start, i - start)));
+        start = i + 1;
+        n = 0;
+        one = true;
+        continue;
+      }
+      const int w = enc::SjisWeight(text.at(i).unicode());
+      n += w;
+      one = one && w == 1;
+    }
+    presetPending = true;
+  }
+
+  bool TakePreset() {
+    presetPending = false;
+    if (int(presetBytes.size()) != doc->blockCount()) return false;
+    bytes.swap(presetBytes);
+    single.swap(presetSingle);
+    hash.swap(presetHash);
+    presetBytes.clear();
+    presetSingle.clear();
+    presetHash.clear();
+    DropMarks();
+    RebuildFenwick();
+    return true;
+  }
+
   void OnContentsChange(int pos, int removed, int added) {
     (void)removed;
     if (formatOnly) return;
+    if (presetPending && TakePreset()) {
+      ++revision;
+      if (!restoring) q->TextEdited();
+      return;
+    }
     const int oldCount = int(bytes.size());
     const int newCount = doc->blockCount();
     const int delta = newCount - oldCount;
@@ -246,6 +297,7 @@ struct TRichEditVx::Impl {
       RebuildFenwick();
     }
     if (changed) {
+      DropMarks();
       ++revision;
       if (!restoring) q->TextEdited();
     }
@@ -265,6 +317,7 @@ struct TRichEditVx::Impl {
     const int base = fen.Prefix(n);
     const int off = std::min(ch - b.position(), b.length() - 1);
     if (single[size_t(n)]) return base + off;
+    if (b.length() > kLongLine) return base + Marks(b, n).BytesBefore(off);
     const QString t = b.text();
     int s = 0;
     for (int i = 0; i < off; ++i) s += enc::SjisWeight(t.at(i).unicode());
@@ -282,6 +335,7 @@ struct TRichEditVx::Impl {
     QTextBlock b = doc->findBlockByNumber(n);
     if (off >= bytes[size_t(n)]) return b.position() + b.length() - 1;
     if (single[size_t(n)]) return b.position() + off;
+    if (b.length() > kLongLine) return b.position() + Marks(b, n).CharsFor(off);
     const QString t = b.text();
     int s = 0, i = 0;
     while (i < t.size()) {
@@ -291,6 +345,60 @@ struct TRichEditVx::Impl {
       ++i;
     }
     return b.position() + i;
+  }
+
+  // Long lines (minified pages) keep the byte count at every kMarkStep-th
+  // character, so a lookup scans at most kMarkStep characters.
+  static constexpr int kLongLine = 2048;
+  static constexpr int kMarkStep = 256;
+  struct LineMarks {
+    int block = -1;
+    QString text;
+    std::vector<int> at;  // at[k]: bytes of the first k * kMarkStep characters
+
+    int BytesBefore(int chars) const {
+      const int k = chars / kMarkStep;
+      int s = at[size_t(k)];
+      for (int i = k * kMarkStep; i < chars; ++i) s += enc::SjisWeight(text.at(i).unicode());
+      return s;
+    }
+    int CharsFor(int off) const {
+      const auto it = std::upper_bound(at.begin(), at.end(), off);
+      const int k = int(it - at.begin()) - 1;
+      int s = at[size_t(k)], i = k * kMarkStep;
+      while (i < text.size()) {
+        const int w = enc::SjisWeight(text.at(i).unicode());
+        if (s + w > off) break;
+        s += w;
+        ++i;
+      }
+      return i;
+    }
+  };
+  mutable std::array<LineMarks, 4> marks;
+  mutable size_t nextMarks = 0;
+
+  const LineMarks& Marks(const QTextBlock& b, int n) const {
+    for (const LineMarks& m : marks)
+      if (m.block == n) return m;
+    LineMarks& m = marks[nextMarks++ % marks.size()];
+    m.block = n;
+    m.text = b.text();
+    m.at.assign(size_t(m.text.size() / kMarkStep) + 1, 0);
+    int s = 0;
+    for (qsizetype i = 0; i < m.text.size(); ++i) {
+      if (i % kMarkStep == 0) m.at[size_t(i / kMarkStep)] = s;
+      s += enc::SjisWeight(m.text.at(i).unicode());
+    }
+    return m;
+  }
+
+  void DropMarks() {
+    for (LineMarks& m : marks) {
+      m.block = -1;
+      m.text.clear();
+      m.at.clear();
+    }
   }
 
   // Maps a rising series of positions (the runs of a colouring pass) by
@@ -399,7 +507,9 @@ struct TRichEditVx::Impl {
     const bool wasBlocked = q->blockSignals(true);
     q->setUpdatesEnabled(false);
     restoring = true;
+    PresetFrom(m.Text);
     doc->setPlainText(m.Text);
+    presetPending = false;
     formatOnly = true;
     {
       QTextCursor c(doc);
@@ -447,7 +557,10 @@ TRichEditVx::~TRichEditVx() = default;
 std::string TRichEditVx::Text() const { return enc::EncodeSjis(d_->doc->toRawText()); }
 
 void TRichEditVx::SetText(const std::string& sjis) {
-  d_->doc->setPlainText(enc::DecodeSjis(sjis));
+  const QString text = enc::DecodeSjis(sjis);
+  d_->PresetFrom(text);
+  d_->doc->setPlainText(text);
+  d_->presetPending = false;
   QTextCursor c(d_->doc);
   setTextCursor(c);
 }

@@ -54,6 +54,7 @@ class RichEditVxTest : public QObject {
  private slots:
   void positionsWithDoubleByteAndCrLf();
   void positionsStayRightThroughEdits();
+  void positionsOnLongLines();
   void selectionProperties();
   void invalidBytesSurvive();
   void undoTypedStepsAndRedo();
@@ -145,6 +146,30 @@ void RichEditVxTest::positionsStayRightThroughEdits() {
     for (int line = 0; line < e.LineCount(); ++line)
       QCOMPARE(e.LineIndex(line), SlowCharToPos(e, e.document()->findBlockByNumber(line).position()));
   }
+}
+
+// A minified page: one long line of mixed single- and double-byte text.
+void RichEditVxTest::positionsOnLongLines() {
+  std::string line;
+  for (int i = 0; i < 3000; ++i) line += (i % 3 == 0) ? kNichi : std::string("a");
+  TRichEditVx e;
+  e.SetText("head\r\n" + line + "\r\ntail");
+  const int chars = e.document()->characterCount() - 1;
+  auto check = [&] {
+    for (int ch = 0; ch <= chars; ch += 7) {
+      const int pos = SlowCharToPos(e, ch);
+      QCOMPARE(e.CharToPos(ch), pos);
+      QCOMPARE(e.PosToChar(pos), ch);
+    }
+  };
+  check();
+  e.SetSelStart(6 + 3000);  // in the middle of the long line
+  e.SetSelText(kGo + kGo + "bb");
+  check();
+  e.SetSelStart(6);
+  QTest::keyClick(&e, Qt::Key_Delete);  // first character of the line goes
+  check();
+  QCOMPARE(e.TextLength(), int(e.Text().size()));
 }
 
 void RichEditVxTest::selectionProperties() {
