@@ -1,0 +1,433 @@
+// Documents, tabs and file commands of the main window.
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QTabBar>
+#include <QtTest>
+
+#include "editor/RichEditVx.h"
+#include "encoding/KanjiConvert.h"
+#include "encoding/SjisCodec.h"
+#include "TestSupport.h"
+
+namespace {
+
+// Line breaks are "\n" here: the codec turns each into CR LF.
+const char* const kPage =
+    "<html><head><title>テスト</title></head>\n"
+    "<body><p>こんにちは、日本語のページです。ひらがなとカタカナ、漢字。</p>\n"
+    "<p>全角カナも少し。</p></body></html>\n";
+
+std::string PageSjis() { return enc::EncodeSjis(QString::fromUtf8(kPage)); }
+QByteArray PageUtf8() { return QByteArray(kPage).replace("\n", "\r\n"); }
+
+}  // namespace
+
+class MainFormFilesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void slotAndTabBookkeeping();
+  void closeSelectsNeighbour_data();
+  void closeSelectsNeighbour();
+  void saveAndReopenInEveryPutCode_data();
+  void saveAndReopenInEveryPutCode();
+  void newDocumentSavedAsOpenedIsSjis();
+  void binaryFileRoundTrip();
+  void utf8ReplacementIsReported();
+  void onlyRegularFilesOpen_data();
+  void onlyRegularFilesOpen();
+  void failedSaveAsKeepsNameAndModified();
+  void closeKeepsDocumentWhenSaveDoesNotHappen_data();
+  void closeKeepsDocumentWhenSaveDoesNotHappen();
+  void closeAllStopsAtCancel();
+  void saveAllCancelLeavesBothUnsaved();
+  void saveAllWritesByPutCode();
+  void historyLimits();
+  void tableFullGivesMessage();
+  void pathBarOpensExistingFileOnly();
+  void printUsesFileNameAsTitle();
+  void exitCheck();
+};
+
+void MainFormFilesTest::slotAndTabBookkeeping() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString a = fx.WriteFile("A.html", "a\r\n");
+  const QString b = fx.WriteFile("B.html", "b\r\n");
+  const QString c = fx.WriteFile("C.html", "c\r\n");
+  QVERIFY(f->FileOpenProc(a) && f->FileOpenProc(b) && f->FileOpenProc(c));
+  QCOMPARE(f->DocCount, 3);
+  f->FileListTab->setCurrentIndex(0);
+  QVERIFY(f->FileClose1Execute());
+  f->FileCreate1Execute();
+  // The new document reuses slot 0 and is appended as the third tab.
+  QCOMPARE(f->DocCount, 3);
+  QCOMPARE(AppFlag().NewestDoc, 0);
+  QCOMPARE(f->FileListTab->count(), 3);
+  QCOMPARE(f->FileListTab->tabText(0), QStringLiteral("B.html"));
+  QCOMPARE(f->FileListTab->tabText(1), QStringLiteral("C.html"));
+  QCOMPARE(f->FileListTab->tabText(2), QStringLiteral("(notitled)"));
+  QCOMPARE(f->TabDocs[0], 1);
+  QCOMPARE(f->TabDocs[1], 2);
+  QCOMPARE(f->TabDocs[2], 0);
+  QCOMPARE(f->SourceCodes.size(), f->Editors.size());
+  // Switching acts on the document of the selected tab.
+  f->FileListTab->setCurrentIndex(1);
+  QCOMPARE(f->CurrentEditor, f->Editors[2]);
+  QCOMPARE(f->CurrentEditor->Text(), std::string("c\r\n"));
+  QCOMPARE(f->PathBar->currentText(), c);
+  f->CurrentEditor->SetSelStart(0);
+  f->CurrentEditor->SetSelText("x");
+  QVERIFY(f->SourceCodes[2].Modified);
+  QVERIFY(!f->SourceCodes[1].Modified);
+  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更済み"));
+  QVERIFY(f->FileSave1Execute());
+  QCOMPARE(TWindowFixture::Read(c), QByteArray("xc\r\n"));
+  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更なし"));
+  QVERIFY(fx.prompt->messages.isEmpty());
+}
+
+void MainFormFilesTest::closeSelectsNeighbour_data() {
+  QTest::addColumn<int>("closeTab");
+  QTest::addColumn<QString>("expectCurrent");
+  QTest::newRow("last") << 2 << QStringLiteral("B.html");
+  QTest::newRow("middle") << 1 << QStringLiteral("C.html");
+  QTest::newRow("first") << 0 << QStringLiteral("B.html");
+}
+
+void MainFormFilesTest::closeSelectsNeighbour() {
+  QFETCH(int, closeTab);
+  QFETCH(QString, expectCurrent);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  for (const char* n : {"A.html", "B.html", "C.html"})
+    QVERIFY(f->FileOpenProc(fx.WriteFile(QString::fromLatin1(n), n)));
+  f->FileListTab->setCurrentIndex(closeTab);
+  QVERIFY(f->FileClose1Execute());
+  QCOMPARE(f->DocCount, 2);
+  QCOMPARE(f->FileListTab->tabText(f->FileListTab->currentIndex()), expectCurrent);
+  const int d = f->CurrentDoc();
+  QCOMPARE(f->CurrentEditor, f->Editors[d]);
+  QCOMPARE(QFileInfo(f->SourceCodes[d].FileName).fileName(), expectCurrent);
+  QVERIFY(!AppFlag().SlotUsed[closeTab]);
+}
+
+void MainFormFilesTest::saveAndReopenInEveryPutCode_data() {
+  const std::string sjis = PageSjis();
+  const QByteArray euc = Bytes(SjisToEuc(sjis));
+  const QByteArray jis = Bytes(SjisToJis(sjis));
+  const QByteArray utf8 = PageUtf8();
+  const QByteArray bom = QByteArray("\xEF\xBB\xBF") + utf8;
+  const QByteArray outs[3] = {Bytes(sjis), jis, euc};  // PutCode 0, 1, 2
+  const int outCodes[3] = {2, 3, 1};
+  struct Source {
+    const char* name;
+    QByteArray bytes;
+    int code;
+  } sources[] = {{"sjis", Bytes(sjis), 2}, {"euc", euc, 1}, {"jis", jis, 3},
+                 {"utf8", utf8, 4},        {"utf8bom", bom, 4}};
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("openCode");
+  QTest::addColumn<int>("putCode");
+  QTest::addColumn<QByteArray>("written");
+  QTest::addColumn<int>("savedCode");
+  for (const Source& s : sources) {
+    for (int put = 0; put < 3; ++put)
+      QTest::addRow("%s-put%d", s.name, put) << s.bytes << s.code << put << outs[put] << outCodes[put];
+    // "As opened" gives the file back byte for byte, UTF-8 included.
+    QTest::addRow("%s-put3", s.name) << s.bytes << s.code << 3 << s.bytes << s.code;
+  }
+}
+
+void MainFormFilesTest::saveAndReopenInEveryPutCode() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, openCode);
+  QFETCH(int, putCode);
+  QFETCH(QByteArray, written);
+  QFETCH(int, savedCode);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString path = fx.WriteFile("page.html", file);
+  QVERIFY(f->FileOpenProc(path));
+  const int d = f->CurrentDoc();
+  QCOMPARE(f->SourceCodes[d].CharCode, openCode);
+  // Whatever the file's encoding, the document holds Shift_JIS.
+  QCOMPARE(f->CurrentEditor->Text(), PageSjis());
+  QVERIFY(!f->SourceCodes[d].Modified);
+
+  AppFlag().PutCode = putCode;
+  const QString out = fx.Path("saved.html");
+  fx.prompt->fileNames.push_back(out);
+  QVERIFY(f->FileSaveAs1Execute());
+  QCOMPARE(TWindowFixture::Read(out), written);
+  QCOMPARE(f->SourceCodes[d].CharCode, savedCode);
+  QCOMPARE(f->SourceCodes[d].FileName, out);
+  QCOMPARE(f->StatusText(3), QString::fromLatin1(KanjiCodeName(savedCode)));
+  QCOMPARE(f->FileListTab->tabText(f->FileListTab->currentIndex()), QStringLiteral("saved.html"));
+
+  QVERIFY(f->FileOpenProc(out));
+  QCOMPARE(f->CurrentEditor->Text(), PageSjis());
+  QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, savedCode);
+  QVERIFY(fx.prompt->messages.isEmpty());
+}
+
+void MainFormFilesTest::newDocumentSavedAsOpenedIsSjis() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->FileCreate1Execute();
+  f->CurrentEditor->SetText(PageSjis());
+  AppFlag().PutCode = 3;
+  fx.prompt->fileNames.push_back(fx.Path("new.html"));
+  QVERIFY(f->FileSave1Execute());
+  QCOMPARE(TWindowFixture::Read(fx.Path("new.html")), Bytes(PageSjis()));
+  QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, 2);
+}
+
+void MainFormFilesTest::binaryFileRoundTrip() {
+  QByteArray bin;
+  for (int i = 1; i < 256; ++i) bin.append(char(i));
+  bin.append("\nlone LF\rlone CR\xFF\xFE");
+  for (int put = 0; put <= 3; ++put) {
+    TWindowFixture fx;
+    TMainForm* f = fx.Make();
+    QVERIFY(f->FileOpenProc(fx.WriteFile("data.bin", bin)));
+    QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, 7);
+    QCOMPARE(f->StatusText(3), QStringLiteral("Binary"));
+    AppFlag().PutCode = put;
+    QVERIFY(f->FileSave1Execute());
+    QCOMPARE(TWindowFixture::Read(fx.Path("data.bin")), bin);
+  }
+}
+
+void MainFormFilesTest::utf8ReplacementIsReported() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  // Two characters Shift_JIS cannot hold among Japanese text.
+  const QByteArray utf8 = QByteArray("<p>日本語のページ😀と€です。</p>\r\n");
+  QVERIFY(f->FileOpenProc(fx.WriteFile("u.html", utf8)));
+  QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, 4);
+  QCOMPARE(fx.prompt->messages.size(), 1);
+  QVERIFY(fx.prompt->messages[0].startsWith(QString::fromUtf8("2 文字を")));
+}
+
+void MainFormFilesTest::onlyRegularFilesOpen_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("directory") << QStringLiteral("dir");
+  QTest::newRow("fifo") << QStringLiteral("fifo");
+  QTest::newRow("device") << QStringLiteral("dev");
+  QTest::newRow("missing") << QStringLiteral("missing");
+}
+
+void MainFormFilesTest::onlyRegularFilesOpen() {
+  QFETCH(QString, kind);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  QString path;
+  if (kind == QLatin1String("dir")) {
+    path = fx.Path("sub");
+    QDir().mkdir(path);
+  } else if (kind == QLatin1String("fifo")) {
+    path = fx.Path("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  } else if (kind == QLatin1String("dev")) {
+    path = QStringLiteral("/dev/zero");
+  } else {
+    path = fx.Path("nothing.html");
+  }
+  QVERIFY(!f->FileOpenProc(path));
+  QCOMPARE(f->DocCount, 0);
+  QCOMPARE(f->FileListTab->count(), 0);
+  QCOMPARE(fx.prompt->messages.size(), 1);
+  QVERIFY(fx.prompt->messages[0].contains(path));
+}
+
+void MainFormFilesTest::failedSaveAsKeepsNameAndModified() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString path = fx.WriteFile("keep.html", "old\r\n");
+  QVERIFY(f->FileOpenProc(path));
+  f->CurrentEditor->SetSelStart(0);
+  f->CurrentEditor->SetSelText("new ");
+  // A file stands where the folder should be: the write must fail.
+  fx.WriteFile("blocker", "x");
+  fx.prompt->fileNames.push_back(fx.Path("blocker/out.html"));
+  QVERIFY(!f->FileSaveAs1Execute());
+  const int d = f->CurrentDoc();
+  QCOMPARE(f->SourceCodes[d].FileName, path);
+  QVERIFY(f->SourceCodes[d].Modified);
+  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更済み"));
+  QCOMPARE(f->FileListTab->tabText(0), QStringLiteral("keep.html"));
+  QCOMPARE(fx.prompt->messages.size(), 1);
+  QVERIFY(fx.prompt->messages[0].startsWith(QString::fromUtf8("ファイルを保存できませんでした。")));
+  QCOMPARE(TWindowFixture::Read(path), QByteArray("old\r\n"));
+  QVERIFY(f->Act(QStringLiteral("FileSave1"))->isEnabled());
+}
+
+void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen_data() {
+  QTest::addColumn<bool>("untitled");
+  QTest::addColumn<QString>("saveAsAnswer");  // "" cancels the dialog
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("yes, save-as cancelled") << true << QString() << false;
+  QTest::newRow("yes, save-as fails") << true << QStringLiteral("blocker/x.html") << false;
+  QTest::newRow("yes, save-as works") << true << QStringLiteral("ok.html") << true;
+  QTest::newRow("yes, named file cannot be written") << false << QString() << false;
+}
+
+void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen() {
+  QFETCH(bool, untitled);
+  QFETCH(QString, saveAsAnswer);
+  QFETCH(bool, closes);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  fx.WriteFile("blocker", "x");
+  f->FileCreate1Execute();
+  f->CurrentEditor->SetText("text\r\n");
+  const int d = f->CurrentDoc();
+  QVERIFY(f->SourceCodes[d].Modified);
+  if (!untitled) f->SourceCodes[d].FileName = fx.Path("blocker/named.html");
+  fx.prompt->answers.push_back(QMessageBox::Yes);
+  if (untitled) fx.prompt->fileNames.push_back(saveAsAnswer.isEmpty() ? QString() : fx.Path(saveAsAnswer));
+  QCOMPARE(f->FileClose1Execute(), closes);
+  QCOMPARE(f->DocCount, closes ? 0 : 1);
+  QCOMPARE(fx.prompt->messages.value(0),
+           QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"));
+  if (!closes) QCOMPARE(f->CurrentEditor->Text(), std::string("text\r\n"));
+}
+
+void MainFormFilesTest::closeAllStopsAtCancel() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  for (int i = 0; i < 3; ++i) f->FileCreate1Execute();
+  f->FileListTab->setCurrentIndex(1);
+  f->CurrentEditor->SetText("changed");
+  f->FileListTab->setCurrentIndex(0);
+  fx.prompt->answers.push_back(QMessageBox::Cancel);
+  f->FileCloseAllExecute();
+  // The first tab closed, the question on the second was cancelled and the
+  // third was not touched.
+  QCOMPARE(f->DocCount, 2);
+  QCOMPARE(fx.prompt->messages.size(), 1);
+}
+
+void MainFormFilesTest::saveAllCancelLeavesBothUnsaved() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->FileCreate1Execute();
+  f->CurrentEditor->SetText("one");
+  f->FileCreate1Execute();
+  f->CurrentEditor->SetText("two");
+  fx.prompt->fileNames.push_back(QString());
+  QVERIFY(!f->FileSaveAllExecute());
+  QVERIFY(f->SourceCodes[f->TabDocs[0]].Modified);
+  QVERIFY(f->SourceCodes[f->TabDocs[1]].Modified);
+  QVERIFY(fx.prompt->fileNames.empty());
+}
+
+void MainFormFilesTest::saveAllWritesByPutCode() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const std::string sjis = PageSjis();
+  const QString e = fx.WriteFile("e.html", Bytes(SjisToEuc(sjis)));
+  const QString u = fx.WriteFile("u.html", PageUtf8());
+  QVERIFY(f->FileOpenProc(e) && f->FileOpenProc(u));
+  f->FileCreate1Execute();
+  for (int t = 0; t < 3; ++t) {
+    f->FileListTab->setCurrentIndex(t);
+    f->CurrentEditor->SetText(sjis);
+  }
+  AppFlag().PutCode = 3;
+  fx.prompt->fileNames.push_back(fx.Path("n.html"));
+  QVERIFY(f->FileSaveAllExecute());
+  QCOMPARE(TWindowFixture::Read(e), Bytes(SjisToEuc(sjis)));
+  QCOMPARE(TWindowFixture::Read(u), PageUtf8());
+  QCOMPARE(TWindowFixture::Read(fx.Path("n.html")), Bytes(sjis));
+  for (int t = 0; t < 3; ++t) QVERIFY(!f->SourceCodes[f->TabDocs[t]].Modified);
+  QCOMPARE(f->FileListTab->tabText(2), QStringLiteral("n.html"));
+}
+
+void MainFormFilesTest::historyLimits() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString a = fx.WriteFile("A.html", "a"), b = fx.WriteFile("B.html", "b"),
+                c = fx.WriteFile("C.html", "c"), d = fx.Path("D.html");
+  AppFlag().FileHistory = 3;
+  for (const QString& p : {c, b, a}) QVERIFY(f->FileOpenProc(p));
+  auto items = [f] {
+    QStringList l;
+    for (int i = 0; i < f->PathBar->count(); ++i) l << QFileInfo(f->PathBar->itemText(i)).fileName();
+    return l.join(QLatin1Char(','));
+  };
+  QCOMPARE(items(), QStringLiteral("A.html,B.html,C.html"));
+  fx.prompt->fileNames.push_back(d);
+  QVERIFY(f->FileSaveAs1Execute());
+  QCOMPARE(items(), QStringLiteral("D.html,A.html,B.html"));
+  QVERIFY(f->FileOpenProc(a));
+  QCOMPARE(items(), QStringLiteral("A.html,D.html,B.html"));
+  AppFlag().FileHistory = 0;
+  QVERIFY(f->FileOpenProc(c));
+  QVERIFY(f->FileOpenProc(b));
+  QCOMPARE(items(), QStringLiteral("B.html,C.html,A.html,D.html"));
+}
+
+void MainFormFilesTest::tableFullGivesMessage() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  for (int i = 0; i < kMaxDocuments; ++i) f->FileCreate1Execute();
+  QCOMPARE(f->DocCount, kMaxDocuments);
+  QVERIFY(fx.prompt->messages.isEmpty());
+  f->FileCreate1Execute();
+  QVERIFY(!f->FileOpenProc(fx.WriteFile("one-more.html", "x")));
+  QCOMPARE(f->DocCount, kMaxDocuments);
+  QCOMPARE(f->FileListTab->count(), kMaxDocuments);
+  QCOMPARE(fx.prompt->messages.size(), 2);
+  // Closing one makes room again.
+  QVERIFY(f->FileClose1Execute());
+  QVERIFY(f->FileOpenProc(fx.Path("one-more.html")));
+  QCOMPARE(f->DocCount, kMaxDocuments);
+}
+
+void MainFormFilesTest::pathBarOpensExistingFileOnly() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->PathBar->setEditText(fx.Path("absent.html"));
+  f->Button1Click();
+  QCOMPARE(f->DocCount, 0);
+  QVERIFY(fx.prompt->messages.isEmpty());
+  const QString p = fx.WriteFile("here.html", "x");
+  f->PathBar->setEditText(p);
+  f->Button1Click();
+  QCOMPARE(f->DocCount, 1);
+  QCOMPARE(f->PathBar->currentText(), p);
+}
+
+void MainFormFilesTest::printUsesFileNameAsTitle() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString p = fx.WriteFile("print.html", Bytes(PageSjis()));
+  QVERIFY(f->FileOpenProc(p));
+  fx.prompt->printAccept = true;
+  fx.prompt->printFile = fx.Path("out.pdf");
+  f->FilePrintExecute();
+  QCOMPARE(fx.prompt->printDocName, p);
+  QVERIFY(QFileInfo(fx.Path("out.pdf")).size() > 0);
+}
+
+void MainFormFilesTest::exitCheck() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->FileCreate1Execute();
+  QVERIFY(f->FormCloseQuery());
+  QVERIFY(fx.prompt->messages.isEmpty());
+  f->CurrentEditor->SetText("x");
+  fx.prompt->answers = {QMessageBox::No, QMessageBox::Yes};
+  QVERIFY(!f->FormCloseQuery());
+  QVERIFY(f->FormCloseQuery());
+  AppFlag().ExtPreviewRunning = true;
+  QVERIFY(!f->FormCloseQuery());
+  QVERIFY(fx.prompt->messages.last().contains(QLatin1Char('\r')));
+  AppFlag().ExtPreviewRunning = false;
+}
+
+QTEST_MAIN(MainFormFilesTest)
+#include "MainFormFilesTest.moc"
