@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,8 +43,22 @@ struct TMarkers {
   std::vector<Pos> lt, gt, sp, eq, qt, cr;
 
   void Collect(const unsigned char* t, std::size_t n) {
-    for (auto* v : {&lt, &gt, &sp, &eq, &qt, &cr}) v->clear();
-    std::size_t i = 0;
+    // Room for every marker in each list up front: growing them would copy
+    // and fault in the memory several times over. Untouched room costs no
+    // memory.
+    std::size_t total = Scan(t, n, [](unsigned, std::size_t) {});
+    for (auto* v : {&lt, &gt, &sp, &eq, &qt, &cr}) {
+      v->clear();
+      if (v->capacity() < total) v->reserve(total);
+    }
+    Scan(t, n, [&](unsigned char b, std::size_t i) { Add(b, static_cast<Pos>(i)); });
+  }
+
+ private:
+  // Calls f(byte, position) for each marker byte; returns their number.
+  template <class F>
+  static std::size_t Scan(const unsigned char* t, std::size_t n, F&& f) {
+    std::size_t count = 0, i = 0;
 #if defined(__SSE2__)
     const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSp = _mm_set1_epi8(' '),
                   cEq = _mm_set1_epi8('='), cQt = _mm_set1_epi8('"'), cCr = _mm_set1_epi8('\r');
@@ -57,14 +72,21 @@ struct TMarkers {
       while (mask) {
         unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
         mask &= mask - 1;
-        Add(t[i + bit], static_cast<Pos>(i + bit));
+        ++count;
+        f(t[i + bit], i + bit);
       }
     }
 #endif
-    for (; i < n; ++i) Add(t[i], static_cast<Pos>(i));
+    for (; i < n; ++i) {
+      unsigned char b = t[i];
+      if (b == '<' || b == '>' || b == ' ' || b == '=' || b == '"' || b == '\r') {
+        ++count;
+        f(b, i);
+      }
+    }
+    return count;
   }
 
- private:
   void Add(unsigned char b, Pos p) {
     switch (b) {
       case '<': lt.push_back(p); break;
@@ -286,12 +308,21 @@ std::size_t AlignUp(const unsigned char* t, std::size_t n, std::size_t b) {
 std::size_t CountChanges(const std::uint8_t* c, std::size_t n) {
   std::size_t count = 0, i = 1;
 #if defined(__SSE2__)
-  for (; i + 16 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i - 1));
-    unsigned eq = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    count += 16 - static_cast<std::size_t>(__builtin_popcount(eq));
+  // Per-lane byte counters of equal neighbours, summed before they can
+  // overflow (255 blocks at most).
+  std::size_t equal = 0;
+  while (i + 16 <= n) {
+    __m128i acc = _mm_setzero_si128();
+    for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i - 1));
+      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(x, y));  // +1 per equal byte
+    }
+    __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+    equal += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
+  count = (i - 1) - equal;  // positions 1 .. i-1 are done
 #endif
   for (; i < n; ++i) count += c[i] != c[i - 1];
   return count;
@@ -324,50 +355,59 @@ const char* PaintRoleName(TPaintRole role) {
   return "text";
 }
 
-std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& settings) {
-  std::vector<TPaintRun> runs;
-  PaintRuns(sjis, settings, runs);
-  return runs;
-}
+namespace {
 
-void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
-               std::vector<TPaintRun>& runs) {
-  runs.clear();
-  if (settings.SimpleMode) return;
+// The per-byte codes of a text, in a buffer kept per thread: fresh buffers
+// per call cost more in page faults than the passes themselves.
+struct TCoded {
+  const unsigned char* t = nullptr;
+  std::size_t n = 0;
+  const std::uint8_t* c = nullptr;  // n codes, then 16 readable bytes
+};
+
+bool CodeText(std::string_view sjis, const TPaintSettings& settings, TCoded& out) {
+  if (settings.SimpleMode) return false;
   const std::size_t n = sjis.size();
   // Positions are kept in 32 bits; no editor holds a text that long.
-  if (n == 0 || n >= kNone - 8) return;
-  if (std::memchr(sjis.data(), '<', n) == nullptr) return;
+  if (n == 0 || n >= kNone - 8) return false;
+  if (std::memchr(sjis.data(), '<', n) == nullptr) return false;
   const auto* t = reinterpret_cast<const unsigned char*>(sjis.data());
 
-  // Kept between calls: fresh buffers per call cost more in page faults than
-  // the passes themselves. 16 bytes of slack for the vector loads below.
-  thread_local std::vector<std::uint8_t> scratch;
+  thread_local std::unique_ptr<std::uint8_t[]> buffer;
+  thread_local std::size_t capacity = 0;
   thread_local TMarkers markers;
-  if (scratch.size() < n + 16) scratch.resize(n + 16);
-  std::uint8_t* c = scratch.data();
+  if (capacity < n + 16) {
+    buffer.reset(new std::uint8_t[n + 16]);  // no zero fill: the passes write it all
+    capacity = n + 16;
+  }
+  std::uint8_t* c = buffer.get();
   markers.Collect(t, n);
-  TPainter painter(t, n, c);
-  painter.Run(markers);
-  c[n] = c[n - 1];  // no change reported past the end
+  TPainter(t, n, c).Run(markers);
+  std::memset(c + n, c[n - 1], 16);  // no change reported past the end
+  out = {t, n, c};
+  return true;
+}
 
-  // One run per change of code at most. An exact bound keeps the vector
-  // small enough for the allocator to reuse freed memory rather than map
-  // fresh pages (and fault them in) on every call.
-  runs.reserve(CountChanges(c, n) + 1);
+// Calls emit(run) for each run in order, equal neighbours joined.
+template <class Emit>
+void MergeRuns(const TCoded& x, const TPaintSettings& settings, Emit&& emit) {
+  const unsigned char* t = x.t;
+  const std::uint8_t* c = x.c;
+  const std::size_t n = x.n;
   const auto table = AttrTable(settings);
+  TPaintRun pending{0, 0, table[c[0]].Color, table[c[0]].Bold, table[c[0]].Role};
   std::size_t segStart = 0;
   std::uint8_t segCode = c[0];
   auto change = [&](std::size_t i) {
     std::size_t at = AlignUp(t, n, i);
     if (at > segStart) {
       const TAttr& a = table[segCode];
-      if (!runs.empty() && runs.back().Color == a.Color && runs.back().Bold == a.Bold &&
-          runs.back().Role == a.Role) {
-        runs.back().Length = static_cast<Pos>(at - runs.back().Start);
+      if (pending.Color == a.Color && pending.Bold == a.Bold && pending.Role == a.Role) {
+        pending.Length = static_cast<Pos>(at - pending.Start);
       } else {
-        runs.push_back({static_cast<Pos>(segStart), static_cast<Pos>(at - segStart), a.Color,
-                        a.Bold, a.Role});
+        emit(pending);
+        pending = {static_cast<Pos>(segStart), static_cast<Pos>(at - segStart), a.Color, a.Bold,
+                   a.Role};
       }
       segStart = at;
     }
@@ -378,9 +418,9 @@ void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
   std::size_t i = 1;
 #if defined(__SSE2__)
   for (; i + 16 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i - 1));
-    unsigned mask = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i - 1));
+    unsigned mask = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & 0xFFFFu;
     while (mask) {
       unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
       mask &= mask - 1;
@@ -391,6 +431,34 @@ void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
   for (; i < n; ++i)
     if (c[i] != c[i - 1]) change(i);
   change(n);
+  emit(pending);
+}
+
+}  // namespace
+
+std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& settings) {
+  std::vector<TPaintRun> runs;
+  PaintRuns(sjis, settings, runs);
+  return runs;
+}
+
+void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
+               std::vector<TPaintRun>& runs) {
+  runs.clear();
+  TCoded x;
+  if (!CodeText(sjis, settings, x)) return;
+  // One run per change of code at most. An exact bound keeps the vector
+  // small enough for the allocator to reuse freed memory rather than map
+  // fresh pages (and fault them in) on every call.
+  runs.reserve(CountChanges(x.c, x.n) + 1);
+  MergeRuns(x, settings, [&](const TPaintRun& r) { runs.push_back(r); });
+}
+
+void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
+                     const std::function<void(const TPaintRun&)>& visit) {
+  TCoded x;
+  if (!CodeText(sjis, settings, x)) return;
+  MergeRuns(x, settings, visit);
 }
 
 std::vector<TPaintRun> PaintSnippetRuns(std::string_view snippet, const TPaintSettings& settings,

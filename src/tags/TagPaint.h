@@ -11,6 +11,7 @@
 // first byte.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& se
 // The same into `runs`, reusing its storage.
 void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
                std::vector<TPaintRun>& runs);
+// The same runs handed over one by one, none stored (for streaming them out).
+void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
+                     const std::function<void(const TPaintRun&)>& visit);
 
 // Colours a snippet about to be inserted at editor position `at`, on its own
 // (the document around it plays no part), by the same rules. The runs are

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <string>
 #include <utility>
@@ -181,6 +182,26 @@ TEST(Paint, LeftAloneWithoutMarkupOrInSimpleMode) {
   for (const auto& [text, s] : cases) EXPECT_TRUE(PaintRuns(text, s).empty()) << text;
 }
 
+// Large enough for the vector loops' long stretches, with a change every
+// few bytes and long stretches without.
+TEST(Paint, LongTextMatchesItsPieces) {
+  std::string unit = "<p class=\"x\">\x95\x5C\x83\x7C text</p>\r\n";
+  std::string t;
+  for (int k = 0; k < 2000; ++k) t += unit;
+  t += std::string(9000, 'a');
+  auto runs = PaintRuns(t, {});
+  EXPECT_LE(runs.capacity(), t.size());
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(std::size_t(runs.back().Start) + runs.back().Length, t.size());
+  // Away from both ends every copy of the unit is coloured alike.
+  const std::size_t u = unit.size();
+  std::vector<std::vector<std::tuple<std::size_t, std::size_t, TPaintRole>>> perUnit(2000);
+  for (const auto& r : runs)
+    if (r.Start / u < 2000) perUnit[r.Start / u].emplace_back(r.Start % u, r.Length, r.Role);
+  EXPECT_GE(perUnit[1000].size(), 5u);
+  for (std::size_t k = 2; k < 1998; ++k) ASSERT_EQ(perUnit[k], perUnit[k - 1]) << k;
+}
+
 TEST(Paint, SnippetRunsAreShiftedToTheInsertionPoint) {
   std::string snippet = "<b>x</b>";
   auto alone = PaintRuns(snippet, {});
@@ -284,6 +305,10 @@ TEST(Paint, AgreesWithThePlainPasses) {
     std::string t = RandomText(seed, 1 + round % 60);
     TPaintSettings s{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, round % 2 == 0, false};
     auto runs = PaintRuns(t, s);
+    std::vector<TPaintRun> streamed;
+    tags::ForEachPaintRun(t, s, [&](const TPaintRun& r) { streamed.push_back(r); });
+    EXPECT_EQ(streamed, runs) << "round " << round;
+    EXPECT_LE(runs.capacity(), t.size());  // reserved from an exact bound
     if (t.find('<') == std::string::npos) {
       EXPECT_TRUE(runs.empty());
       continue;
