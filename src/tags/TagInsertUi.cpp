@@ -1,0 +1,255 @@
+#include "tags/TagInsertUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextCursor>
+
+#include <vector>
+
+#include "editor/RichEditVx.h"
+#include "encoding/SjisCodec.h"
+#include "shell/Unit1.h"
+
+namespace {
+
+// Colours are 00BBGGRR.
+QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// Below this size a recolour is over before a status text could be read.
+constexpr int kShowProgressBytes = 256 * 1024;
+
+void ToFormatRuns(const std::vector<tags::TPaintRun>& runs, std::vector<TFormatRun>& out) {
+  out.clear();
+  out.reserve(runs.size());
+  // Runs repeat a handful of colours: convert each once.
+  std::uint32_t lastColor = ~0u;
+  QColor color;
+  for (const tags::TPaintRun& r : runs) {
+    if (r.Color != lastColor) {
+      lastColor = r.Color;
+      color = ToQColor(r.Color);
+    }
+    out.push_back({int(r.Start), int(r.Length), color, r.Bold});
+  }
+}
+
+}  // namespace
+
+tags::TPaintSettings PaintSettingsFrom(const TApplicationFlag& f) {
+  tags::TPaintSettings s;
+  s.TextColor = f.TextColor;
+  s.ElementColor = f.ElementColor;
+  s.AttrColor = f.AttrColor;
+  s.AttrStringColor = f.AttrStringColor;
+  s.DoctypeColor = f.DoctypeColor;
+  s.CommentColor = f.CommentColor;
+  s.IsTagBold = f.IsTagBold;
+  s.SimpleMode = f.SimpleMode;
+  return s;
+}
+
+void PaintSource(TRichEditVx* control, const std::function<void(int)>& progress) {
+  if (!control) return;
+  const tags::TPaintSettings settings = PaintSettingsFrom(AppFlag());
+  if (settings.SimpleMode) return;
+  if (progress) progress(0);
+  std::vector<tags::TPaintRun> runs;
+  tags::PaintRuns(control->Text(), settings, runs);
+  if (runs.empty()) return;  // no "<": the text keeps its colours
+  if (progress) progress(1);
+  std::vector<TFormatRun> formats;
+  ToFormatRuns(runs, formats);
+  runs = {};
+  control->ApplyFormatRuns(formats);
+  // A collapsed caret at the start: a selected first character would be
+  // replaced by the next key the user types.
+  control->SetSelStart(0);
+  control->ScrollCaret();
+  if (progress) progress(7);
+}
+
+void TagPickupedPaste(TRichEditVx* ed, const std::string& sjis) {
+  if (!ed || sjis.empty()) return;
+  const TApplicationFlag& flag = AppFlag();
+  const tags::TPaintSettings settings = PaintSettingsFrom(flag);
+  ed->RecordUndo(6);
+  const int at = ed->SelStart();
+  QTextCursor c = ed->textCursor();
+  // What the colourer leaves alone goes in plain: the text colour, or with
+  // colouring off the editor's own default.
+  QTextCharFormat plain = c.charFormat();
+  if (settings.SimpleMode) {
+    plain.clearForeground();
+  } else {
+    plain.setForeground(ToQColor(flag.TextColor));
+  }
+  plain.setFontWeight(QFont::Normal);
+  c.insertText(enc::DecodeSjis(sjis), plain);
+  ed->setTextCursor(c);
+  std::vector<TFormatRun> formats;
+  ToFormatRuns(tags::PaintSnippetRuns(sjis, settings, std::size_t(at)), formats);
+  ed->ApplyFormatRuns(formats);
+  ed->ScrollCaret();
+}
+
+// ---- TTagInsertUi ----
+
+TTagInsertUi::TTagInsertUi(TMainForm& form) : QObject(&form), form_(form) {}
+
+TRichEditVx* TTagInsertUi::Editor() const {
+  if (form_.DocCount <= 0 || !form_.CurrentEditor || form_.CurrentEditor == form_.Dummy) return nullptr;
+  return form_.CurrentEditor;
+}
+
+void TTagInsertUi::PaintSource(TRichEditVx* control) {
+  if (!control) return;
+  QLabel* panel = form_.StatusPanels[4];
+  QProgressBar* bar = form_.ProgressBar;
+  const bool show = control->TextLength() >= kShowProgressBytes && !AppFlag().SimpleMode;
+  if (show) {
+    // Painted at once, without an event loop: nothing else may run while
+    // the document is being coloured.
+    if (panel) {
+      panel->setText(QString::fromUtf8("色分け処理中"));
+      panel->repaint();
+    }
+    if (bar) {
+      bar->setRange(0, 7);
+      bar->setValue(0);
+      bar->show();
+      bar->repaint();
+    }
+  }
+  ::PaintSource(control, [bar, show](int step) {
+    if (!show || !bar) return;
+    bar->setValue(step);
+    bar->repaint();
+  });
+  if (show) {
+    if (bar) bar->hide();
+    if (panel) {
+      panel->clear();
+      panel->repaint();
+    }
+  }
+}
+
+void TTagInsertUi::PaintTagExecute() {
+  if (TRichEditVx* ed = Editor()) PaintSource(ed);
+}
+
+void TTagInsertUi::Button4Click() { PaintTagExecute(); }
+
+void TTagInsertUi::TagPickupedPaste(const std::string& sjis) {
+  if (TRichEditVx* ed = Editor()) ::TagPickupedPaste(ed, sjis);
+}
+
+void TTagInsertUi::EditPaste1() {
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  QString text = QApplication::clipboard()->text();
+  // One line break of any convention becomes CR LF.
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  ::TagPickupedPaste(ed, enc::EncodeSjis(text));
+}
+
+void TTagInsertUi::Run(const tags::TInsertCommandDef& def) {
+  TRichEditVx* ed = Editor();
+  if (!ed) return;
+  // A single tag goes before the selection, which stays in the document.
+  if (def.Kind == tags::TInsertKind::Single) ed->SetSelStart(ed->SelStart());
+  const int at = ed->SelStart();
+  const tags::TInsertion ins = tags::BuildInsertion(def, ed->SelText());
+  ::TagPickupedPaste(ed, ins.Text);
+  ed->SetSelStart(at + int(ins.Caret));
+  ed->ScrollCaret();
+  ed->setFocus();
+}
+
+void TTagInsertUi::RunInsertCommand(const QString& name) {
+  if (const tags::TInsertCommandDef* def = tags::FindInsertCommand(name.toStdString())) Run(*def);
+}
+
+void TTagInsertUi::Insert_Tag(const QString& name) {
+  const tags::TInsertCommandDef* def = tags::FindInsertCommand(name.toStdString());
+  if (def && def->Kind == tags::TInsertKind::Paired) Run(*def);
+}
+
+void TTagInsertUi::Insert_Tag2(const QString& name) {
+  const tags::TInsertCommandDef* def = tags::FindInsertCommand(name.toStdString());
+  if (def && def->Kind == tags::TInsertKind::Single) Run(*def);
+}
+
+void TTagInsertUi::Insert_ulExecute() { RunInsertCommand(QStringLiteral("Insert_ul")); }
+void TTagInsertUi::Insert_olExecute() { RunInsertCommand(QStringLiteral("Insert_ol")); }
+void TTagInsertUi::Insert_dlExecute() { RunInsertCommand(QStringLiteral("Insert_dl")); }
+void TTagInsertUi::FirstInsert1Execute() { RunInsertCommand(QStringLiteral("FirstInsert1")); }
+
+void TTagInsertUi::UserTagClick(int index) {
+  TRichEditVx* ed = Editor();
+  const std::vector<std::string>& lines = UserTags();
+  if (!ed || index < 0 || index >= int(lines.size())) return;
+  const TUserTag tag = ParseUserTagLine(lines[size_t(index)]);
+  const int at = ed->SelStart();
+  const tags::TInsertion ins = tags::ExpandUserTag(tag.TagText, ed->SelText());
+  if (ins.Text.empty()) return;
+  ::TagPickupedPaste(ed, ins.Text);
+  ed->SetSelStart(at + int(ins.Caret));
+  ed->ScrollCaret();
+  ed->setFocus();
+}
+
+QAction* TTagInsertUi::InsertAction(const QString& name) {
+  auto it = actions_.find(name);
+  if (it != actions_.end()) return it->second;
+  const tags::TInsertCommandDef* def = tags::FindInsertCommand(name.toStdString());
+  if (!def) return nullptr;
+  auto* a = new QAction(enc::DecodeSjis(def->Caption), &form_);
+  a->setObjectName(name);
+  a->setProperty("category", QString::fromUtf8("タグ挿入"));
+  // The main window's document-state rule enables only built commands.
+  a->setProperty("built", true);
+  a->setIconText(enc::DecodeSjis(def->Label).replace(u'&', QStringLiteral("&&")));
+  const QString hint = enc::DecodeSjis(def->Hint);
+  a->setToolTip(hint);
+  a->setStatusTip(hint);
+  if (!def->Shortcut.empty()) {
+    a->setShortcut(QKeySequence(QString::fromStdString(def->Shortcut)));
+    a->setShortcutContext(Qt::WindowShortcut);
+  }
+  form_.addAction(a);
+  a->setEnabled(form_.DocCount > 0);
+  switch (def->Kind) {
+    case tags::TInsertKind::Paired:
+      connect(a, &QAction::triggered, this, [this, name] { Insert_Tag(name); });
+      break;
+    case tags::TInsertKind::Single:
+      connect(a, &QAction::triggered, this, [this, name] { Insert_Tag2(name); });
+      break;
+    case tags::TInsertKind::List:
+    case tags::TInsertKind::Skeleton:
+      connect(a, &QAction::triggered, this, [this, name] { RunInsertCommand(name); });
+      break;
+  }
+  actions_[name] = a;
+  return a;
+}
+
+void TTagInsertUi::ReadFilterControls() {
+  auto text = [](QComboBox* c, const char* fallback) {
+    return c ? c->currentText().toStdString() : std::string(fallback);
+  };
+  filter_.IEFilter = text(form_.IEFilter, "-");
+  filter_.NNFilter = text(form_.NNFilter, "-");
+  filter_.ImodeFilter = text(form_.ImodeFilter, "-");
+  filter_.UseIEOnly = form_.UseIEOnly && form_.UseIEOnly->isChecked();
+  filter_.UseNNOnly = form_.UseNNOnly && form_.UseNNOnly->isChecked();
+  filter_.UseImodeOnly = form_.UseImodeOnly && form_.UseImodeOnly->isChecked();
+}

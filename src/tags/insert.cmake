@@ -1,0 +1,14 @@
+# Tag insertion: the command table and texts (core) and the main window's
+# insertion commands, palettes, paste and whole-document colouring (widgets).
+tavix_core_library(tags_insert_core
+  ${CMAKE_CURRENT_LIST_DIR}/TagInsert.h
+  ${CMAKE_CURRENT_LIST_DIR}/TagInsert.cpp
+)
+target_link_libraries(tags_insert_core PUBLIC encoding_core)
+tavix_widget_library(tags_insert
+  ${CMAKE_CURRENT_LIST_DIR}/TagInsertUi.h
+  ${CMAKE_CURRENT_LIST_DIR}/TagInsertUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TagAttach.h
+  ${CMAKE_CURRENT_LIST_DIR}/TagAttach.cpp
+)
+target_link_libraries(tags_insert PUBLIC tags_insert_core tags_core tags_elements editor_widgets shell_widgets)
