@@ -6,6 +6,7 @@
 // element, attribute, value, doctype, comment. Nothing is printed when the
 // text would be left uncoloured (no "<" in it, or --simple).
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,16 +21,30 @@
 
 namespace {
 
-// Fast unsigned decimal; a 10 MB page gives millions of numbers.
+// Fast unsigned decimal, two digits at a time; a 10 MB page gives millions
+// of numbers.
 char* PutNumber(char* out, std::size_t v) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char tmp[24];
-  int k = 0;
-  do {
-    tmp[k++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  while (k > 0) *out++ = tmp[--k];
-  return out;
+  char* p = tmp + sizeof tmp;
+  while (v >= 100) {
+    std::size_t r = v % 100;
+    v /= 100;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * r, 2);
+  }
+  if (v >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * v, 2);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  std::size_t len = static_cast<std::size_t>(tmp + sizeof tmp - p);
+  std::memcpy(out, p, len);
+  return out + len;
 }
 
 char* PutText(char* out, const char* s) {

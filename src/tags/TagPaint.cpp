@@ -4,6 +4,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,25 +41,93 @@ struct TAttr {
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
+// A buffer whose contents are rewritten by every use, kept for the next
+// one. Large ones are mapped directly and asked for huge pages: faulting in
+// a 10 MB buffer page by page costs more than colouring it.
+class TBigBuffer {
+ public:
+  TBigBuffer() = default;
+  TBigBuffer(const TBigBuffer&) = delete;
+  TBigBuffer& operator=(const TBigBuffer&) = delete;
+  ~TBigBuffer() { Release(); }
+
+  void* Get(std::size_t bytes) {
+    if (bytes <= size_ && p_) return p_;
+    Release();
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHuge / 2) {
+      std::size_t len = (bytes + kHuge - 1) / kHuge * kHuge;
+      void* p = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p != MAP_FAILED) {
+        ::madvise(p, len, MADV_HUGEPAGE);
+        p_ = p;
+        size_ = len;
+        mapped_ = true;
+        return p_;
+      }
+    }
+#endif
+    p_ = ::operator new(bytes);
+    size_ = bytes;
+    mapped_ = false;
+    return p_;
+  }
+
+ private:
+  void Release() {
+    if (!p_) return;
+#if defined(__linux__)
+    if (mapped_) ::munmap(p_, size_);
+    else ::operator delete(p_);
+#else
+    ::operator delete(p_);
+#endif
+    p_ = nullptr;
+    size_ = 0;
+  }
+
+  void* p_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
+};
+
+// One ascending list of positions.
+struct TList {
+  const Pos* begin = nullptr;
+  const Pos* end = nullptr;
+};
+
 // Positions of the marker bytes, each list ascending. All markers are below
 // 0x40, so none of them is ever the trail byte of a double-byte character
 // and a byte-wise find is a character-wise find.
 struct TMarkers {
-  std::vector<Pos> lt, gt, sp, eq, qt, cr;
+  TList lt, gt, sp, eq, qt, cr;
 
   void Collect(const unsigned char* t, std::size_t n) {
-    // Room for every marker in each list up front: growing them would copy
-    // and fault in the memory several times over. Untouched room costs no
-    // memory.
+    // Each list gets room for every marker: sizes are not known before the
+    // scan, and untouched room costs no memory.
     std::size_t total = Scan(t, n, [](unsigned, std::size_t) {});
-    for (auto* v : {&lt, &gt, &sp, &eq, &qt, &cr}) {
-      v->clear();
-      if (v->capacity() < total) v->reserve(total);
-    }
-    Scan(t, n, [&](unsigned char b, std::size_t i) { Add(b, static_cast<Pos>(i)); });
+    Pos* base = static_cast<Pos*>(buffer_.Get(6 * (total + 1) * sizeof(Pos)));
+    Pos* w[6];
+    for (int k = 0; k < 6; ++k) w[k] = base + std::size_t(k) * (total + 1);
+    Scan(t, n, [&](unsigned char b, std::size_t i) { *w[Kind(b)]++ = static_cast<Pos>(i); });
+    TList* lists[6] = {&lt, &gt, &sp, &eq, &qt, &cr};
+    for (int k = 0; k < 6; ++k) *lists[k] = {base + std::size_t(k) * (total + 1), w[k]};
   }
 
  private:
+  static int Kind(unsigned char b) {
+    switch (b) {
+      case '<': return 0;
+      case '>': return 1;
+      case ' ': return 2;
+      case '=': return 3;
+      case '"': return 4;
+      default: return 5;  // '\r'
+    }
+  }
+
   // Calls f(byte, position) for each marker byte; returns their number.
   template <class F>
   static std::size_t Scan(const unsigned char* t, std::size_t n, F&& f) {
@@ -87,24 +160,14 @@ struct TMarkers {
     return count;
   }
 
-  void Add(unsigned char b, Pos p) {
-    switch (b) {
-      case '<': lt.push_back(p); break;
-      case '>': gt.push_back(p); break;
-      case ' ': sp.push_back(p); break;
-      case '=': eq.push_back(p); break;
-      case '"': qt.push_back(p); break;
-      case '\r': cr.push_back(p); break;
-      default: break;
-    }
-  }
+  TBigBuffer buffer_;
 };
 
 // Walks one ascending list with non-decreasing queries, so every pass is
 // linear in the lists it reads.
 class TCursor {
  public:
-  explicit TCursor(const std::vector<Pos>& v) : p_(v.data()), end_(v.data() + v.size()) {}
+  explicit TCursor(const TList& v) : p_(v.begin), end_(v.end) {}
   // First listed position >= x, or kNone.
   Pos AtOrAfter(std::size_t x) {
     while (p_ != end_ && *p_ < x) ++p_;
@@ -373,14 +436,10 @@ bool CodeText(std::string_view sjis, const TPaintSettings& settings, TCoded& out
   if (std::memchr(sjis.data(), '<', n) == nullptr) return false;
   const auto* t = reinterpret_cast<const unsigned char*>(sjis.data());
 
-  thread_local std::unique_ptr<std::uint8_t[]> buffer;
-  thread_local std::size_t capacity = 0;
+  thread_local TBigBuffer buffer;
   thread_local TMarkers markers;
-  if (capacity < n + 16) {
-    buffer.reset(new std::uint8_t[n + 16]);  // no zero fill: the passes write it all
-    capacity = n + 16;
-  }
-  std::uint8_t* c = buffer.get();
+  // No zero fill: the passes write every byte.
+  auto* c = static_cast<std::uint8_t*>(buffer.Get(n + 16));
   markers.Collect(t, n);
   TPainter(t, n, c).Run(markers);
   std::memset(c + n, c[n - 1], 16);  // no change reported past the end
