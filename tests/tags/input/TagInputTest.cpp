@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 #include "editor/RichEditVx.h"
@@ -176,6 +177,23 @@ class TagInputTest : public QObject {
     const QStringList rows = Captions();
     QVERIFY(rows.contains(QStringLiteral("src")));
     QVERIFY(rows.contains(QStringLiteral("alt")));
+    // Once a quote is typed, spaces belong to the input.
+    Type("\"x y");
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(Wnd()->TagInput->text(), QStringLiteral("\"x y"));
+  }
+
+  void boldTags() {
+    AppFlag().IsTagBold = true;
+    Type("<ta");
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<table>"));
+    for (int i = 0; i < 7; ++i) QVERIFY2(FormatAt(i).fontWeight() == QFont::Bold, qPrintable(QString::number(i)));
+    Key(Qt::Key_End);
+    Type("x");
+    QCOMPARE(Text(), QStringLiteral("<table>x"));
+    QCOMPARE(FormatAt(7).fontWeight(), int(QFont::Normal));
+    QCOMPARE(FormatAt(7).foreground().color(), Q(AppFlag().TextColor));
   }
 
   void endTag() {
@@ -219,6 +237,7 @@ class TagInputTest : public QObject {
     QTest::newRow("= outside") << "a=b" << "a=b" << "TTT";
     QTest::newRow("/ after a space") << "<br /" << "<br />" << "TEEAAT";
     QTest::newRow("/ after a letter") << "<b/" << "<b/>" << "TEET";
+    QTest::newRow("? after a space") << "<?xml ?" << "<?xml ?>" << "TEEEEAET";
     QTest::newRow("> typed") << "x>" << "x>" << "TT";
     QTest::newRow("<> erased") << "a<\b" << "a" << "T";
   }
@@ -521,6 +540,10 @@ class TagInputTest : public QObject {
     const QPoint at = Wnd()->mapToGlobal(QPoint(0, 0));
     QVERIFY(at.y() > below.y() - 1 && at.y() <= below.y() + 8);
     QVERIFY(at.x() >= below.x() && at.x() <= below.x() + 20);
+    // A pop-up of the editor's window: what lets Wayland place it.
+    QVERIFY(Wnd()->windowFlags().testFlag(Qt::Popup));
+    QVERIFY(Wnd()->windowHandle());
+    QCOMPARE(Wnd()->windowHandle()->transientParent(), window_->windowHandle());
   }
 };
 
