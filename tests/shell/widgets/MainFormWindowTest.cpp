@@ -340,6 +340,7 @@ void MainFormWindowTest::simpleModeLeavesStatusAlone() {
 void MainFormWindowTest::enabledStates() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
+  AppFlag().StartUpFunc = 1;  // showing the window later must not add a document
   auto on = [f](const char* n) { return f->Act(QString::fromLatin1(n))->isEnabled(); };
   // No document.
   f->UpdateCommandStates();
