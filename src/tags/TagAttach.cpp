@@ -154,6 +154,8 @@ TTagInsertUi* AttachTagInsertion(TMainForm& form) {
     ui->InsertAction(QString::fromStdString(def.Name));
 
   form.SetCommandHandler(QStringLiteral("PaintTag"), [ui] { ui->PaintTagExecute(); });
+  // No state rule of the window covers it; the handler checks for a document.
+  form.Act(QStringLiteral("PaintTag"))->setEnabled(true);
   form.SetCommandHandler(QStringLiteral("EditPaste1"), [ui] { ui->EditPaste1(); });
   form.PaintSourceHook = [ui](TRichEditVx* ed) { ui->PaintSource(ed); };
   form.UserTagHook = [ui](int index) { ui->UserTagClick(index); };

@@ -225,7 +225,10 @@ QAction* TTagInsertUi::InsertAction(const QString& name) {
     a->setShortcutContext(Qt::WindowShortcut);
   }
   form_.addAction(a);
-  a->setEnabled(form_.DocCount > 0);
+  // The window disables the commands it knows of while no document is
+  // open; the rest are reached only through the menu and palettes, which it
+  // disables as a whole. Every handler checks for a document itself.
+  a->setEnabled(true);
   switch (def->Kind) {
     case tags::TInsertKind::Paired:
       connect(a, &QAction::triggered, this, [this, name] { Insert_Tag(name); });
