@@ -102,6 +102,122 @@ inline bool TakeEscape(const uint8_t* p, size_t n, size_t& i, bool& twoByte) {
   return true;
 }
 
+#if defined(__SSE2__)
+using enc::detail::ByteMask;
+using enc::detail::InRange;
+
+// 64 bytes of Shift_JIS at p (p[64] readable) to EUC-JP at w, when no
+// half-width katakana changes the length. Returns the bytes done: 64, or 63
+// when the last byte starts a pair (the next block begins with it), or 0 when
+// the block needs the byte-wise loop.
+inline size_t SjisToEucBlock(const uint8_t* p, uint8_t* w) {
+  __m128i v[4];
+  uint64_t pairs = 0, kana = 0;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const uint64_t hi = enc::detail::Bits(v[k]);
+    const uint64_t kn = enc::detail::Bits(InRange(v[k], 0xA1, 0xDF));
+    pairs |= (hi & ~kn) << (16 * k);
+    kana |= kn << (16 * k);
+  }
+  uint64_t carry = 0;
+  const uint64_t second = enc::detail::SecondBytes(pairs, carry);
+  if (kana & ~second) return 0;
+  const uint64_t first = pairs & ~second;
+  const __m128i x80 = _mm_set1_epi8(char(0x80));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = v[k];
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+    // First byte: ((s1 - row) << 1) - adjust, row 70 below A0 else B0.
+    const __m128i below = _mm_andnot_si128(InRange(b, 0xA0, 0xFF), _mm_set1_epi8(-1));
+    const __m128i d = _mm_sub_epi8(b, _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40))));
+    const __m128i adjustNext = _mm_andnot_si128(InRange(b1, 0x9F, 0xFF), _mm_set1_epi8(-1));
+    const __m128i j1 = _mm_or_si128(_mm_add_epi8(_mm_add_epi8(d, d), adjustNext), x80);
+    // Second byte: s2 - cell, cell 7E from 9F up, else 20 above 7F, else 1F.
+    const __m128i adjust = _mm_andnot_si128(InRange(b, 0x9F, 0xFF), _mm_set1_epi8(-1));
+    const __m128i small = _mm_sub_epi8(_mm_set1_epi8(0x1F), InRange(b, 0x80, 0xFF));
+    const __m128i cell = _mm_or_si128(_mm_and_si128(adjust, small), _mm_andnot_si128(adjust, _mm_set1_epi8(0x7E)));
+    const __m128i j2 = _mm_or_si128(_mm_sub_epi8(b, cell), x80);
+    const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
+    const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
+    __m128i out = _mm_or_si128(_mm_and_si128(m1, j1), _mm_and_si128(m2, j2));
+    out = _mm_or_si128(out, _mm_andnot_si128(_mm_or_si128(m1, m2), b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 16 * k), out);
+  }
+  return carry ? 63 : 64;
+}
+
+// 64 bytes of EUC-JP at p (p[64] readable) to Shift_JIS at w, when no 8E
+// changes the length. Same contract as SjisToEucBlock.
+inline size_t EucToSjisBlock(const uint8_t* p, uint8_t* w) {
+  __m128i v[4];
+  uint64_t pairs = 0, ss2 = 0;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    pairs |= enc::detail::Bits(InRange(v[k], 0x81, 0xFE)) << (16 * k);
+    ss2 |= enc::detail::Bits(enc::detail::Eq(v[k], 0x8E)) << (16 * k);
+  }
+  uint64_t carry = 0;
+  const uint64_t second = enc::detail::SecondBytes(pairs, carry);
+  const uint64_t first = pairs & ~second;
+  if (ss2 & first) return 0;
+  const __m128i x7F = _mm_set1_epi8(0x7F);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = v[k];
+    // The byte before: position 0 of a block is never a second byte.
+    const __m128i prev = k == 0 ? _mm_slli_si128(b, 1)
+                                : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1));
+    // First byte: ((j1 + 1) >> 1) + row, row 70 below 5F else B0.
+    const __m128i j1 = _mm_and_si128(b, x7F);
+    const __m128i below = _mm_andnot_si128(InRange(j1, 0x5F, 0xFF), _mm_set1_epi8(-1));
+    const __m128i row = _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
+    const __m128i s1 = _mm_add_epi8(_mm_avg_epu8(j1, _mm_setzero_si128()), row);
+    // Second byte: j2 + cell, cell 7E after an even first byte, else 1F up
+    // to 5F and 20 above.
+    const __m128i j2 = _mm_and_si128(b, x7F);
+    const __m128i even = _mm_cmpeq_epi8(_mm_and_si128(prev, _mm_set1_epi8(1)), _mm_setzero_si128());
+    const __m128i upTo5F = _mm_andnot_si128(InRange(j2, 0x60, 0xFF), _mm_set1_epi8(-1));
+    const __m128i odd = _mm_add_epi8(_mm_set1_epi8(0x20), upTo5F);
+    const __m128i cell = _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
+    const __m128i s2 = _mm_add_epi8(j2, cell);
+    const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
+    const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
+    __m128i out = _mm_or_si128(_mm_and_si128(m1, s1), _mm_and_si128(m2, s2));
+    out = _mm_or_si128(out, _mm_andnot_si128(_mm_or_si128(m1, m2), b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 16 * k), out);
+  }
+  return carry ? 63 : 64;
+}
+// 16 bytes of a JIS two-byte run at p, starting on a pair, to EUC-JP or
+// Shift_JIS at w; false when an escape or a line break is among them.
+template <bool ToEuc>
+inline bool JisRun16(const uint8_t* p, uint8_t* w) {
+  using enc::detail::Eq;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(Eq(v, kEsc), Eq(v, '\r')), Eq(v, '\n')))) return false;
+  __m128i out;
+  if (ToEuc) {
+    out = _mm_or_si128(v, _mm_and_si128(InRange(v, 0x21, 0x7E), _mm_set1_epi8(char(0x80))));
+  } else {
+    // First bytes: ((j1 + 1) >> 1) + row, row 70 below 5F else B0.
+    const __m128i below = _mm_andnot_si128(InRange(v, 0x5F, 0xFF), _mm_set1_epi8(-1));
+    const __m128i row = _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
+    const __m128i s1 = _mm_add_epi8(_mm_avg_epu8(v, _mm_setzero_si128()), row);
+    // Second bytes: j2 + cell, by the parity of the byte before.
+    const __m128i prev = _mm_slli_si128(v, 1);
+    const __m128i even = _mm_cmpeq_epi8(_mm_and_si128(prev, _mm_set1_epi8(1)), _mm_setzero_si128());
+    const __m128i upTo5F = _mm_andnot_si128(InRange(v, 0x60, 0xFF), _mm_set1_epi8(-1));
+    const __m128i odd = _mm_add_epi8(_mm_set1_epi8(0x20), upTo5F);
+    const __m128i cell = _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
+    const __m128i s2 = _mm_add_epi8(v, cell);
+    const __m128i firsts = _mm_set1_epi16(0x00FF);
+    out = _mm_or_si128(_mm_and_si128(firsts, s1), _mm_andnot_si128(firsts, s2));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(w), out);
+  return true;
+}
+#endif
+
 enum class JisTarget { Euc, Sjis };
 
 template <JisTarget To>
@@ -123,6 +239,15 @@ std::string FromJis(std::string_view text) {
         i = stop;
         if (i == end) break;
       }
+#if defined(__SSE2__)
+      else {
+        while (i + 16 <= end && JisRun16<To == JisTarget::Euc>(p + i, w)) {
+          i += 16;
+          w += 16;
+        }
+        if (i >= end) break;
+      }
+#endif
       uint8_t x = p[i];
       if (x == kEsc) {
         // Each escape of a series is taken in turn; none is passed as data.
@@ -254,93 +379,6 @@ std::string ToJis(std::string_view text) {
   return out.Take();
 }
 
-#if defined(__SSE2__)
-using enc::detail::ByteMask;
-using enc::detail::InRange;
-
-// 64 bytes of Shift_JIS at p (p[64] readable) to EUC-JP at w, when no
-// half-width katakana changes the length. Returns the bytes done: 64, or 63
-// when the last byte starts a pair (the next block begins with it), or 0 when
-// the block needs the byte-wise loop.
-inline size_t SjisToEucBlock(const uint8_t* p, uint8_t* w) {
-  __m128i v[4];
-  uint64_t pairs = 0, kana = 0;
-  for (int k = 0; k < 4; ++k) {
-    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const uint64_t hi = enc::detail::Bits(v[k]);
-    const uint64_t kn = enc::detail::Bits(InRange(v[k], 0xA1, 0xDF));
-    pairs |= (hi & ~kn) << (16 * k);
-    kana |= kn << (16 * k);
-  }
-  uint64_t carry = 0;
-  const uint64_t second = enc::detail::SecondBytes(pairs, carry);
-  if (kana & ~second) return 0;
-  const uint64_t first = pairs & ~second;
-  const __m128i x80 = _mm_set1_epi8(char(0x80));
-  for (int k = 0; k < 4; ++k) {
-    const __m128i b = v[k];
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
-    // First byte: ((s1 - row) << 1) - adjust, row 70 below A0 else B0.
-    const __m128i below = _mm_andnot_si128(InRange(b, 0xA0, 0xFF), _mm_set1_epi8(-1));
-    const __m128i d = _mm_sub_epi8(b, _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40))));
-    const __m128i adjustNext = _mm_andnot_si128(InRange(b1, 0x9F, 0xFF), _mm_set1_epi8(-1));
-    const __m128i j1 = _mm_or_si128(_mm_add_epi8(_mm_add_epi8(d, d), adjustNext), x80);
-    // Second byte: s2 - cell, cell 7E from 9F up, else 20 above 7F, else 1F.
-    const __m128i adjust = _mm_andnot_si128(InRange(b, 0x9F, 0xFF), _mm_set1_epi8(-1));
-    const __m128i small = _mm_sub_epi8(_mm_set1_epi8(0x1F), InRange(b, 0x80, 0xFF));
-    const __m128i cell = _mm_or_si128(_mm_and_si128(adjust, small), _mm_andnot_si128(adjust, _mm_set1_epi8(0x7E)));
-    const __m128i j2 = _mm_or_si128(_mm_sub_epi8(b, cell), x80);
-    const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
-    const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
-    __m128i out = _mm_or_si128(_mm_and_si128(m1, j1), _mm_and_si128(m2, j2));
-    out = _mm_or_si128(out, _mm_andnot_si128(_mm_or_si128(m1, m2), b));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 16 * k), out);
-  }
-  return carry ? 63 : 64;
-}
-
-// 64 bytes of EUC-JP at p (p[64] readable) to Shift_JIS at w, when no 8E
-// changes the length. Same contract as SjisToEucBlock.
-inline size_t EucToSjisBlock(const uint8_t* p, uint8_t* w) {
-  __m128i v[4];
-  uint64_t pairs = 0, ss2 = 0;
-  for (int k = 0; k < 4; ++k) {
-    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    pairs |= enc::detail::Bits(InRange(v[k], 0x81, 0xFE)) << (16 * k);
-    ss2 |= enc::detail::Bits(enc::detail::Eq(v[k], 0x8E)) << (16 * k);
-  }
-  uint64_t carry = 0;
-  const uint64_t second = enc::detail::SecondBytes(pairs, carry);
-  const uint64_t first = pairs & ~second;
-  if (ss2 & first) return 0;
-  const __m128i x7F = _mm_set1_epi8(0x7F);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i b = v[k];
-    // The byte before: position 0 of a block is never a second byte.
-    const __m128i prev = k == 0 ? _mm_slli_si128(b, 1)
-                                : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1));
-    // First byte: ((j1 + 1) >> 1) + row, row 70 below 5F else B0.
-    const __m128i j1 = _mm_and_si128(b, x7F);
-    const __m128i below = _mm_andnot_si128(InRange(j1, 0x5F, 0xFF), _mm_set1_epi8(-1));
-    const __m128i row = _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
-    const __m128i s1 = _mm_add_epi8(_mm_avg_epu8(j1, _mm_setzero_si128()), row);
-    // Second byte: j2 + cell, cell 7E after an even first byte, else 1F up
-    // to 5F and 20 above.
-    const __m128i j2 = _mm_and_si128(b, x7F);
-    const __m128i even = _mm_cmpeq_epi8(_mm_and_si128(prev, _mm_set1_epi8(1)), _mm_setzero_si128());
-    const __m128i upTo5F = _mm_andnot_si128(InRange(j2, 0x60, 0xFF), _mm_set1_epi8(-1));
-    const __m128i odd = _mm_add_epi8(_mm_set1_epi8(0x20), upTo5F);
-    const __m128i cell = _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
-    const __m128i s2 = _mm_add_epi8(j2, cell);
-    const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
-    const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
-    __m128i out = _mm_or_si128(_mm_and_si128(m1, s1), _mm_and_si128(m2, s2));
-    out = _mm_or_si128(out, _mm_andnot_si128(_mm_or_si128(m1, m2), b));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 16 * k), out);
-  }
-  return carry ? 63 : 64;
-}
-#endif
 
 }  // namespace
 

@@ -245,3 +245,62 @@ TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
     ASSERT_EQ(EucToSjis(euc), ReferenceEucToSjis(euc)) << round;
   }
 }
+
+namespace {
+
+std::string ReferenceFromJis(const std::string& s, bool toEuc) {
+  std::string out;
+  bool twoByte = false;
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    uint8_t x = uint8_t(s[i]);
+    if (x == 0x1B) {
+      if (i + 3 > n) break;
+      if (s[i + 1] == '$') twoByte = true;
+      else if (s[i + 1] == '(') twoByte = false;
+      i += 3;
+    } else if (x == '\r' || x == '\n') {
+      twoByte = false;
+      out += char(x);
+      i += 1;
+    } else if (!twoByte) {
+      out += char(x);
+      i += 1;
+    } else if (toEuc) {
+      out += char(x >= 0x21 && x <= 0x7E ? x | 0x80 : x);
+      i += 1;
+    } else {
+      uint8_t y = 0;
+      if (i + 1 < n && s[i + 1] != '\r' && s[i + 1] != '\n') {
+        y = uint8_t(s[i + 1]);
+        i += 2;
+      } else {
+        i += 1;
+      }
+      auto [s1, s2] = JisToSjisPair(x, y);
+      out += char(s1);
+      out += char(s2);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(KanjiConvert, RandomJisMatchesByteWiseStatement) {
+  std::mt19937 rng(5);
+  const char* odd[] = {"\r\n", "\n", "\x1B", "\x1B(B", "\x1B$B", "\x1B(I", "x", "\xA4"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string s;
+    const size_t len = rng() % 400;
+    while (s.size() < len) {
+      unsigned r = rng() % 100;
+      if (r < 3) s += odd[rng() % 8];
+      else if (r < 10) s += rng() % 2 ? "\x1B$B" : "\x1B(J";
+      else if (r < 25) s += char('a' + rng() % 26);
+      else s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
+    }
+    ASSERT_EQ(JisToSjis(s), ReferenceFromJis(s, false)) << round;
+    ASSERT_EQ(JisToEuc(s), ReferenceFromJis(s, true)) << round;
+  }
+}
