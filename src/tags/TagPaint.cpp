@@ -351,10 +351,8 @@ class TPainter {
 // character and a CR LF line break as one character of two bytes. A byte
 // below 0x40 other than CR is a whole character or ends one, so the walk
 // back to a known start is short for every boundary the passes produce.
-std::size_t AlignUp(const unsigned char* t, std::size_t n, std::size_t b) {
-  if (b == 0 || b >= n || t[b - 1] < 0x40) {
-    if (b == 0 || b >= n || t[b - 1] != '\r') return b;
-  }
+__attribute__((noinline)) std::size_t AlignUpSlow(const unsigned char* t, std::size_t n,
+                                                  std::size_t b) {
   std::size_t k = b;
   while (k > 0 && t[k - 1] >= 0x40) --k;
   if (k > 0 && t[k - 1] == '\r') --k;  // a CR always starts a character
@@ -389,6 +387,17 @@ std::size_t CountChanges(const std::uint8_t* c, std::size_t n) {
 #endif
   for (; i < n; ++i) count += c[i] != c[i - 1];
   return count;
+}
+
+inline std::size_t AlignUp(const unsigned char* t, std::size_t n, std::size_t b) {
+  // Most boundaries are at or just after a marker byte: nothing to walk.
+  // A byte below 0x40 is never a trail byte, and only an LF after a CR is
+  // the second half of a character.
+  if (b == 0 || b >= n) return b;
+  unsigned char prev = t[b - 1], cur = t[b];
+  if (prev < 0x40 && prev != '\r') return b;
+  if (cur < 0x40 && !(cur == '\n' && prev == '\r')) return b;
+  return AlignUpSlow(t, n, b);
 }
 
 std::array<TAttr, kCodeCount> AttrTable(const TPaintSettings& s) {
