@@ -107,57 +107,73 @@ struct TMarkers {
   void Collect(const unsigned char* t, std::size_t n) {
     // Each list gets room for every marker: sizes are not known before the
     // scan, and untouched room costs no memory.
-    std::size_t total = Scan(t, n, [](unsigned, std::size_t) {});
+    std::size_t total = Count(t, n);
     Pos* base = static_cast<Pos*>(buffer_.Get(6 * (total + 1) * sizeof(Pos)));
     Pos* w[6];
     for (int k = 0; k < 6; ++k) w[k] = base + std::size_t(k) * (total + 1);
-    Scan(t, n, [&](unsigned char b, std::size_t i) { *w[Kind(b)]++ = static_cast<Pos>(i); });
+    Scan(t, n, [&](unsigned char b, std::size_t i) { *w[kKind[b]]++ = static_cast<Pos>(i); });
     TList* lists[6] = {&lt, &gt, &sp, &eq, &qt, &cr};
     for (int k = 0; k < 6; ++k) *lists[k] = {base + std::size_t(k) * (total + 1), w[k]};
   }
 
  private:
-  static int Kind(unsigned char b) {
-    switch (b) {
-      case '<': return 0;
-      case '>': return 1;
-      case ' ': return 2;
-      case '=': return 3;
-      case '"': return 4;
-      default: return 5;  // '\r'
-    }
+  // List index per marker byte.
+  static constexpr std::array<std::uint8_t, 256> kKind = [] {
+    std::array<std::uint8_t, 256> k{};
+    k['<'] = 0, k['>'] = 1, k[' '] = 2, k['='] = 3, k['"'] = 4, k['\r'] = 5;
+    return k;
+  }();
+
+  static bool IsMarker(unsigned char b) {
+    return b == '<' || b == '>' || b == ' ' || b == '=' || b == '"' || b == '\r';
   }
 
-  // Calls f(byte, position) for each marker byte; returns their number.
-  template <class F>
-  static std::size_t Scan(const unsigned char* t, std::size_t n, F&& f) {
+#if defined(__SSE2__)
+  static __m128i MarkerMask(const unsigned char* p) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('<')),
+                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('>'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('=')))),
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))));
+  }
+#endif
+
+  // Number of marker bytes.
+  static std::size_t Count(const unsigned char* t, std::size_t n) {
     std::size_t count = 0, i = 0;
 #if defined(__SSE2__)
-    const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSp = _mm_set1_epi8(' '),
-                  cEq = _mm_set1_epi8('='), cQt = _mm_set1_epi8('"'), cCr = _mm_set1_epi8('\r');
+    // Per-lane byte counters, summed before they can overflow.
+    while (i + 16 <= n) {
+      __m128i acc = _mm_setzero_si128();
+      for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16)
+        acc = _mm_sub_epi8(acc, MarkerMask(t + i));
+      __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+      count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < n; ++i) count += IsMarker(t[i]);
+    return count;
+  }
+
+  // Calls f(byte, position) for each marker byte, in order.
+  template <class F>
+  static void Scan(const unsigned char* t, std::size_t n, F&& f) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
     for (; i + 16 <= n; i += 16) {
-      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-      __m128i m = _mm_or_si128(
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cLt), _mm_cmpeq_epi8(x, cGt)),
-                       _mm_or_si128(_mm_cmpeq_epi8(x, cSp), _mm_cmpeq_epi8(x, cEq))),
-          _mm_or_si128(_mm_cmpeq_epi8(x, cQt), _mm_cmpeq_epi8(x, cCr)));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(m));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(MarkerMask(t + i)));
       while (mask) {
         unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
         mask &= mask - 1;
-        ++count;
         f(t[i + bit], i + bit);
       }
     }
 #endif
-    for (; i < n; ++i) {
-      unsigned char b = t[i];
-      if (b == '<' || b == '>' || b == ' ' || b == '=' || b == '"' || b == '\r') {
-        ++count;
-        f(b, i);
-      }
-    }
-    return count;
+    for (; i < n; ++i)
+      if (IsMarker(t[i])) f(t[i], i);
   }
 
   TBigBuffer buffer_;
