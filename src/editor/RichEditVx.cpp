@@ -459,33 +459,45 @@ struct TRichEditVx::Impl {
   }
 
   // --- snapshots ---
-  void Capture(TRichUndoMemory& m) {
-    m.Text = doc->toRawText();
-    m.Runs.clear();
-    m.Formats.clear();
+  // Character formats other than the plain one, as runs in widget
+  // characters with their formats in a table.
+  void CollectRuns(std::vector<FmtRun>& runs, std::vector<QTextCharFormat>& formats) const {
+    runs.clear();
+    formats.clear();
     QHash<int, int> local;
     const QTextCharFormat plain;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      // Fragments of a block follow each other from its start; summing
+      // lengths avoids a tree walk per fragment.
+      int at = b.position();
       for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
+        const int fpos = at;
+        const int flen = f.length();
+        at += flen;
         const int fi = f.charFormatIndex();
         auto found = local.constFind(fi);
         int li;
         if (found == local.cend()) {
           const QTextCharFormat cf = f.charFormat();
-          li = cf == plain ? -1 : int(m.Formats.size());
-          if (li >= 0) m.Formats.push_back(cf);
+          li = cf == plain ? -1 : int(formats.size());
+          if (li >= 0) formats.push_back(cf);
           local.insert(fi, li);
         } else {
           li = *found;
         }
         if (li < 0) continue;
-        if (!m.Runs.empty() && m.Runs.back().Fmt == li && m.Runs.back().Pos + m.Runs.back().Len == f.position())
-          m.Runs.back().Len += f.length();
+        if (!runs.empty() && runs.back().Fmt == li && runs.back().Pos + runs.back().Len == fpos)
+          runs.back().Len += flen;
         else
-          m.Runs.push_back({f.position(), f.length(), li});
+          runs.push_back({fpos, flen, li});
       }
     }
+  }
+
+  void Capture(TRichUndoMemory& m) {
+    m.Text = doc->toRawText();
+    CollectRuns(m.Runs, m.Formats);
     m.Runs.shrink_to_fit();
     const QTextCursor c = q->textCursor();
     m.SelStart = c.selectionStart();
@@ -503,15 +515,75 @@ struct TRichEditVx::Impl {
     return false;
   }
 
+  // Rewrites the formats between the first and the last run that differ
+  // from the snapshot; runs outside that span are equal already.
+  void RestoreFormats(const TRichUndoMemory& m) {
+    std::vector<FmtRun> now;
+    std::vector<QTextCharFormat> nowFormats;
+    CollectRuns(now, nowFormats);
+    std::vector<int> toSnap(nowFormats.size(), -2);
+    for (size_t i = 0; i < nowFormats.size(); ++i)
+      for (size_t j = 0; j < m.Formats.size(); ++j)
+        if (nowFormats[i] == m.Formats[j]) {
+          toSnap[i] = int(j);
+          break;
+        }
+    auto same = [&](const FmtRun& a, const FmtRun& b) {
+      return a.Pos == b.Pos && a.Len == b.Len && toSnap[size_t(a.Fmt)] == b.Fmt;
+    };
+    size_t f = 0;
+    while (f < now.size() && f < m.Runs.size() && same(now[f], m.Runs[f])) ++f;
+    size_t en = now.size(), em = m.Runs.size();
+    while (en > f && em > f && same(now[en - 1], m.Runs[em - 1])) {
+      --en;
+      --em;
+    }
+    int lo = std::numeric_limits<int>::max(), hi = -1;
+    for (size_t i = f; i < en; ++i) {
+      lo = std::min(lo, now[i].Pos);
+      hi = std::max(hi, now[i].Pos + now[i].Len);
+    }
+    for (size_t i = f; i < em; ++i) {
+      lo = std::min(lo, m.Runs[i].Pos);
+      hi = std::max(hi, m.Runs[i].Pos + m.Runs[i].Len);
+    }
+    if (hi <= lo) return;
+    formatOnly = true;
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(lo);
+    c.setPosition(hi, QTextCursor::KeepAnchor);
+    c.setCharFormat(QTextCharFormat());
+    for (size_t i = f; i < em; ++i) {
+      c.setPosition(m.Runs[i].Pos);
+      c.setPosition(m.Runs[i].Pos + m.Runs[i].Len, QTextCursor::KeepAnchor);
+      c.setCharFormat(m.Formats[size_t(m.Runs[i].Fmt)]);
+    }
+    c.endEditBlock();
+    formatOnly = false;
+  }
+
+  // Brings the document to the snapshot. Usually only a small part
+  // differs (an undo step is one run of typing), so only the differing
+  // middle of the text and the differing formats are rewritten; a large
+  // difference reloads everything.
   void Restore(TRichUndoMemory& m) {
     const bool wasBlocked = q->blockSignals(true);
     q->setUpdatesEnabled(false);
     restoring = true;
-    PresetFrom(m.Text);
-    doc->setPlainText(m.Text);
-    presetPending = false;
-    formatOnly = true;
-    {
+    const QString cur = doc->toRawText();
+    const qsizetype n1 = cur.size(), n2 = m.Text.size(), lim = std::min(n1, n2);
+    const ushort* x = cur.utf16();
+    const ushort* y = m.Text.utf16();
+    const qsizetype p = std::mismatch(x, x + lim, y).first - x;
+    qsizetype s = 0;
+    while (s < lim - p && x[n1 - 1 - s] == y[n2 - 1 - s]) ++s;
+    const qsizetype span = (n1 - s - p) + (n2 - s - p);
+    if (span > n2 / 4 + 4096) {
+      PresetFrom(m.Text);
+      doc->setPlainText(m.Text);
+      presetPending = false;
+      formatOnly = true;
       QTextCursor c(doc);
       c.beginEditBlock();
       for (const FmtRun& r : m.Runs) {
@@ -520,6 +592,20 @@ struct TRichEditVx::Impl {
         c.setCharFormat(m.Formats[size_t(r.Fmt)]);
       }
       c.endEditBlock();
+    } else {
+      if (span > 0) {
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        c.setPosition(int(p));
+        c.setPosition(int(n1 - s), QTextCursor::KeepAnchor);
+        const QString mid = m.Text.mid(p, n2 - s - p);
+        if (mid.isEmpty())
+          c.removeSelectedText();
+        else
+          c.insertText(mid, QTextCharFormat());
+        c.endEditBlock();
+      }
+      RestoreFormats(m);
     }
     formatOnly = false;
     restoring = false;

@@ -40,6 +40,26 @@ QColor ColorAt(const TRichEditVx& e, int ch) {
   return c.charFormat().foreground().color();
 }
 
+// Text and, per character, colour and weight.
+struct State {
+  QString text;
+  std::vector<std::pair<QRgb, bool>> formats;
+  bool operator==(const State&) const = default;
+};
+
+State StateOf(const TRichEditVx& e) {
+  State st{e.document()->toRawText(), {}};
+  for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      const QRgb rgb = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0;
+      for (int i = 0; i < it.fragment().length(); ++i) st.formats.emplace_back(rgb, f.fontWeight() >= QFont::Bold);
+    }
+    if (b.next().isValid()) st.formats.emplace_back(0, false);  // the line break
+  }
+  return st;
+}
+
 bool BoldAt(const TRichEditVx& e, int ch) {
   QTextCursor c(e.document());
   c.setPosition(ch + 1);
@@ -63,6 +83,7 @@ class RichEditVxTest : public QObject {
   void ringKeepsFifteen();
   void restoreRaisesOneChange();
   void formatsSurviveUndo();
+  void restoresMatchSnapshots();
   void documentEditorLeavesCtrlKeysToWindow();
   void otherInstancesKeepOwnCopyAndSelectAll();
   void keyPressedCanConsume();
@@ -347,6 +368,51 @@ void RichEditVxTest::formatsSurviveUndo() {
   QVERIFY(BoldAt(e, 3));
   QVERIFY(!BoldAt(e, 5));
   QCOMPARE(ColorAt(e, 7), QColor(Qt::red));
+}
+
+// Each step edits the text and recolours parts of it, then a click ends the
+// step; walking back and forth through the ring must give back exactly the
+// state recorded at each step, however small or large the difference.
+void RichEditVxTest::restoresMatchSnapshots() {
+  TRichEditVx e;
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "<a href=\"x\">" + kNichi + "</a>\r\n";
+  e.SetText(text);
+  e.ResetUndo();
+  std::vector<State> expected(15);
+  expected[0] = StateOf(e);
+  std::mt19937 rng(11);
+  const QColor colors[] = {Qt::red, Qt::blue, Qt::darkGreen};
+  const std::string pieces[] = {"x", kGo, "\r\n", "<b>" + kHon + "</b>\r\n"};
+  for (int step = 1; step < 15; ++step) {
+    const int len = e.TextLength();
+    if (step == 7) {
+      e.SelectAllText();  // one large difference: everything replaced
+      e.SetSelText("new\r\n" + kGo);
+    } else {
+      const int a = int(rng() % unsigned(len + 1));
+      e.Select(a, std::min(int(rng() % 9), len - a));
+      e.SetSelText(pieces[rng() % std::size(pieces)]);
+    }
+    std::vector<TFormatRun> runs;
+    for (int k = 0; k < 4; ++k) {
+      const int a = int(rng() % unsigned(e.TextLength() + 1));
+      runs.push_back({a, int(rng() % 30), colors[rng() % 3], bool(rng() % 2)});
+    }
+    std::sort(runs.begin(), runs.end(), [](auto& l, auto& r) { return l.Start < r.Start; });
+    e.ApplyFormatRuns(runs);
+    expected[size_t(step)] = StateOf(e);
+    e.RecordUndo(3);
+    QCOMPARE(e.UndoCurrent(), step);
+  }
+  for (int k = 0; k < 60; ++k) {
+    if (rng() % 2 ? e.CanUndo() : !e.CanRedo())
+      e.Undo();
+    else
+      e.Redo();
+    QVERIFY(StateOf(e) == expected[size_t(e.UndoCurrent())]);
+    QCOMPARE(e.TextLength(), int(e.Text().size()));
+  }
 }
 
 void RichEditVxTest::documentEditorLeavesCtrlKeysToWindow() {
