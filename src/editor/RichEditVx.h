@@ -6,8 +6,17 @@
 // out is Shift_JIS with CR LF; bytes that are not valid Shift_JIS survive
 // (see encoding/SjisCodec.h).
 //
+// Text typed, composed, pasted or dropped is kept representable in
+// Shift_JIS: a character CP932 has no code for enters as "?", so the screen
+// shows what will be saved and positions always match the saved bytes.
+//
 // Undo is the control's own ring of 15 whole-content snapshots (text and
-// character formats); Qt's undo stack is off.
+// character formats); Qt's undo stack is off. The first change of the text
+// after an undo or redo drops the redo steps, so a redo never throws away
+// what was typed since.
+//
+// Qt has no vertical text layout: Vertical is kept as a flag that forces
+// wrapping on and raises its notification.
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
