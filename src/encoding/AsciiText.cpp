@@ -94,7 +94,7 @@ size_t SjisFind(std::string_view hay, std::string_view needle, size_t from) {
   return Finder(hay, needle).Next(from);
 }
 
-size_t SjisPos(std::string_view needle, std::string_view hay) {
+size_t SjisPos(std::string_view hay, std::string_view needle) {
   size_t at = SjisFind(hay, needle, 0);
   return at == std::string::npos ? 0 : at + 1;
 }

@@ -34,8 +34,9 @@ bool AsciiSameText(std::string_view a, std::string_view b);
 // when needle is empty.
 size_t SjisFind(std::string_view hay, std::string_view needle, size_t from = 0);
 
-// The same as a 1-based position, 0 when absent.
-size_t SjisPos(std::string_view needle, std::string_view hay);
+// The first occurrence as a 1-based position, 0 when absent (same argument
+// order as SjisFind).
+size_t SjisPos(std::string_view hay, std::string_view needle);
 
 // Replaces every occurrence of oldText in source by newText in one
 // left-to-right pass; the search resumes behind the inserted text, so newText

@@ -72,8 +72,8 @@ TEST(AsciiText, FindNeverStartsOnTrailByte) {
   for (const auto& c : cases) {
     EXPECT_EQ(SjisFind(c.hay, c.needle, c.from), c.at) << c.hay << " / " << c.needle;
   }
-  EXPECT_EQ(SjisPos("A", "\x83\x41" "A"), 3u);
-  EXPECT_EQ(SjisPos("Q", "\x83\x41" "A"), 0u);
+  EXPECT_EQ(SjisPos("\x83\x41" "A", "A"), 3u);
+  EXPECT_EQ(SjisPos("\x83\x41" "A", "Q"), 0u);
 }
 
 TEST(AsciiText, Replace) {
