@@ -90,4 +90,163 @@ std::string_view LineBreakTag(std::string_view doctypePanel) {
   return doctypePanel.find("XHTML") != std::string_view::npos ? "<br />" : "<br>";
 }
 
+namespace {
+
+// Bytes of the character at i: a double-byte character and CR LF count two.
+std::size_t CharLen(std::string_view t, std::size_t i) {
+  if (i >= t.size()) return 0;
+  unsigned char b = static_cast<unsigned char>(t[i]);
+  if (i + 1 < t.size()) {
+    unsigned char n = static_cast<unsigned char>(t[i + 1]);
+    bool trail = (n >= 0x40 && n <= 0x7E) || (n >= 0x80 && n <= 0xFC);
+    if ((IsLead(b) && trail) || (b == '\r' && n == '\n')) return 2;
+  }
+  return 1;
+}
+
+std::string_view LineAt(std::string_view t, std::size_t pos) {
+  std::size_t start = 0;
+  if (pos >= 2) {
+    std::size_t br = t.rfind("\r\n", pos - 2);
+    if (br != std::string_view::npos) start = br + 2;
+  }
+  std::size_t end = t.find("\r\n", pos);
+  if (end == std::string_view::npos) end = t.size();
+  return t.substr(start, end - start);
+}
+
+struct TPlanner {
+  TKeyPlan plan;
+  static TKeyStep Make(TKeyStep::Kind kind) {
+    TKeyStep st;
+    st.kind = kind;
+    return st;
+  }
+  void Color(std::uint32_t c) {
+    TKeyStep st = Make(TKeyStep::Kind::SetColor);
+    st.Color = c;
+    Add(std::move(st));
+  }
+  void Bold(bool b) {
+    TKeyStep st = Make(TKeyStep::Kind::SetBold);
+    st.Bold = b;
+    Add(std::move(st));
+  }
+  void Insert(std::string text, TKeyStep::Kind kind = TKeyStep::Kind::Insert) {
+    TKeyStep st = Make(kind);
+    st.Text = std::move(text);
+    Add(std::move(st));
+  }
+  void Range(TKeyStep::Kind kind, std::size_t start, std::size_t length, std::uint32_t c = 0) {
+    TKeyStep st = Make(kind);
+    st.Start = start;
+    st.Length = length;
+    st.Color = c;
+    Add(std::move(st));
+  }
+  void Open(TTagInputMode mode, int offset) {
+    TKeyStep st = Make(TKeyStep::Kind::OpenList);
+    st.Mode = mode;
+    st.Offset = offset;
+    Add(std::move(st));
+  }
+  void Add(TKeyStep st) { plan.Steps.push_back(std::move(st)); }
+};
+
+}  // namespace
+
+TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings,
+                           TPickedTag& picked, TTagInputMode& mode) {
+  const TPaintSettings& ps = settings.Paint;
+  TPlanner p;
+  if (!KeyAidsApply(in.FileName) || ps.SimpleMode) return p.plan;
+
+  std::string_view t = in.Text;
+  const std::size_t n = t.size();
+  const std::size_t caret = in.SelStart < n ? in.SelStart : n;
+  const char before = caret > 0 ? t[caret - 1] : '\0';
+  const char after = caret < n ? t[caret] : '\0';
+  const char32_t key = in.Key;
+
+  if (n == 0) {
+    p.Bold(false);
+    p.Color(ps.TextColor);
+  }
+  if (before == '<') p.Color(ps.ElementColor);
+
+  if (in.SelLength == 0) {
+    if (!PickupTagAt(t, caret, picked)) {
+      p.Bold(false);
+      p.Color(ps.TextColor);
+      picked.CurrentTagName.clear();
+    } else {
+      if (key == U' ') {
+        std::string line(LineAt(t, caret));
+        FoldCase(line, true);
+        if (line.find("!DOCTYPE") == std::string::npos) {
+          p.Color(ps.AttrColor);
+          mode = TTagInputMode::AttributeList;
+          p.Open(mode, 0);
+        }
+      }
+      if (before == ' ') p.Color(ps.AttrColor);
+      if (key == U'=') {
+        p.plan.Swallow = true;
+        p.Color(ps.ElementColor);
+        p.Insert("=");
+        p.Color(ps.AttrStringColor);
+      }
+      if (key == U'/' && (before == '"' || before == ' ')) {
+        p.plan.Swallow = true;
+        p.Color(ps.AttrColor);
+        p.Insert("/");
+      }
+      if (key == U'?' && (before == '"' || before == ' ')) {
+        p.plan.Swallow = true;
+        p.Color(ps.ElementColor);
+        p.Insert("?");
+      }
+      if (key == kKeyBackspace && before == '<' && after == '>') {
+        p.plan.Swallow = true;
+        p.Range(TKeyStep::Kind::DeleteRange, caret - 1, 2);
+      }
+    }
+  }
+
+  if ((key == U'D' || key == U'd') && caret >= 2 && t.substr(caret - 2, 2) == "<!") {
+    // The "!" and the two characters after the caret.
+    std::size_t len = 1 + CharLen(t, caret);
+    len += CharLen(t, caret - 1 + len);
+    p.Range(TKeyStep::Kind::FormatRange, caret - 1, len, ps.DoctypeColor);
+    p.Color(ps.DoctypeColor);
+  }
+  if (key == U'<') {
+    p.Insert(">");
+    p.Add(TPlanner::Make(TKeyStep::Kind::CaretLeft));
+    p.Bold(ps.IsTagBold);
+    p.Color(ps.TextColor);
+    mode = TTagInputMode::ElementList;
+    p.Open(mode, 0);
+  }
+  if (key == kKeyEnter) {
+    p.plan.Swallow = true;
+    std::size_t spaces = 0;
+    if (settings.AutoIndent) {
+      spaces = LeadingSpaces(LineAt(t, caret));
+      p.Color(ps.TextColor);
+    }
+    if (settings.EasyBR && in.Shift)
+      p.Insert(std::string(LineBreakTag(in.DoctypePanel)), TKeyStep::Kind::Paste);
+    p.Insert("\r\n");
+    if (spaces > 0) p.Insert(std::string(spaces, ' '), TKeyStep::Kind::Paste);
+  }
+  if (key == U'>') {
+    p.plan.Swallow = true;
+    p.Bold(ps.IsTagBold);
+    p.Color(ps.TextColor);
+    p.Insert(">");
+  }
+  return p.plan;
+}
+
 }  // namespace tags

@@ -2,8 +2,10 @@
 // Colouring, tag pick-up and tag case: the pure parts, on Shift_JIS bytes
 // with editor positions (0-based byte offsets).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tags/TagPaint.h"
 
@@ -46,5 +48,56 @@ std::size_t LeadingSpaces(std::string_view line);
 // The line-break tag of Shift+Enter: "<br />" when the DOCTYPE panel text
 // mentions XHTML, else "<br>".
 std::string_view LineBreakTag(std::string_view doctypePanel);
+
+// The editor's key aids for one typed key, as steps for the window to carry
+// out in order; the window then types the key itself unless `Swallow`.
+// Colours and bold set by the steps are the editor's insertion format.
+constexpr char32_t kKeyBackspace = U'\b';
+constexpr char32_t kKeyEnter = U'\r';
+
+struct TKeyStep {
+  enum class Kind {
+    SetColor,     // insertion colour := Color
+    SetBold,      // insertion bold := Bold
+    Insert,       // Text replaces the selection in the insertion format
+    Paste,        // Text inserted coloured on its own (the markup insertion)
+    CaretLeft,    // caret back one position
+    FormatRange,  // [Start, Start + Length) takes Color; the caret stays
+    DeleteRange,  // [Start, Start + Length) removed, caret at Start
+    OpenList,     // the completion pop-up opens with Mode, shifted by Offset pixels
+  };
+  Kind kind = Kind::SetColor;
+  std::uint32_t Color = 0;
+  bool Bold = false;
+  std::string Text;
+  std::size_t Start = 0, Length = 0;
+  TTagInputMode Mode = TTagInputMode::ElementList;
+  int Offset = 0;
+};
+
+struct TKeyPlan {
+  bool Swallow = false;  // the key itself is not typed
+  std::vector<TKeyStep> Steps;
+};
+
+struct TKeyInput {
+  std::string_view Text;   // the editor's text
+  std::size_t SelStart = 0, SelLength = 0;
+  char32_t Key = 0;        // the typed character, kKeyBackspace or kKeyEnter
+  bool Shift = false;
+  std::string_view FileName;      // the document's file name
+  std::string_view DoctypePanel;  // the status bar's DOCTYPE panel text
+};
+
+struct TKeyAidSettings {
+  TPaintSettings Paint;  // colours, IsTagBold, SimpleMode
+  bool AutoIndent = true;
+  bool EasyBR = true;
+};
+
+// Decides the aids for one key. Updates the pick-up state (and clears
+// CurrentTagName outside tags) and the list mode the pop-up will show.
+TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings,
+                           TPickedTag& picked, TTagInputMode& mode);
 
 }  // namespace tags

@@ -115,3 +115,151 @@ TEST(KeyAids, IndentAndLineBreakTag) {
 }
 
 }  // namespace
+
+namespace {
+
+using tags::kKeyBackspace;
+using tags::kKeyEnter;
+using tags::TKeyStep;
+using tags::TTagInputMode;
+
+// Colours 1..6 for text, element, attribute, value, DOCTYPE, comment, so
+// that a plan reads as a short string.
+tags::TKeyAidSettings KeySettings() {
+  tags::TKeyAidSettings s;
+  s.Paint = {1, 2, 3, 4, 5, 6, false, false};
+  return s;
+}
+
+std::string Show(const tags::TKeyPlan& plan) {
+  std::string out = plan.Swallow ? "swallow:" : "";
+  for (const TKeyStep& st : plan.Steps) {
+    switch (st.kind) {
+      case TKeyStep::Kind::SetColor: out += " C" + std::to_string(st.Color); break;
+      case TKeyStep::Kind::SetBold: out += st.Bold ? " B1" : " B0"; break;
+      case TKeyStep::Kind::Insert: out += " I[" + st.Text + "]"; break;
+      case TKeyStep::Kind::Paste: out += " P[" + st.Text + "]"; break;
+      case TKeyStep::Kind::CaretLeft: out += " L"; break;
+      case TKeyStep::Kind::FormatRange:
+        out += " F" + std::to_string(st.Start) + "," + std::to_string(st.Length) + "," +
+               std::to_string(st.Color);
+        break;
+      case TKeyStep::Kind::DeleteRange:
+        out += " D" + std::to_string(st.Start) + "," + std::to_string(st.Length);
+        break;
+      case TKeyStep::Kind::OpenList:
+        out += st.Mode == TTagInputMode::ElementList ? " Oe" : " Oa";
+        out += std::to_string(st.Offset);
+        break;
+    }
+  }
+  return out;
+}
+
+struct KeyCase {
+  const char* name;
+  std::string text;
+  std::size_t caret;
+  char32_t key;
+  std::string expected;
+  const char* file = "index.html";
+  bool shift = false;
+  const char* panel = "HTML4.01";
+  std::size_t selLength = 0;
+};
+
+std::vector<KeyCase> KeyCases() {
+  return {
+      {"equals_in_start_tag", "<a href>", 7, U'=', "swallow: C2 I[=] C4"},
+      {"equals_in_text", "abc", 3, U'=', " B0 C1"},
+      {"slash_after_space", "<br >", 4, U'/', "swallow: C3 C3 I[/]"},
+      {"slash_after_quote", "<a b=\"c\">", 8, U'/', "swallow: C3 I[/]"},
+      {"slash_after_letter", "<br>", 3, U'/', ""},
+      {"question_after_space", "<x >", 3, U'?', "swallow: C3 C2 I[?]"},
+      {"space_opens_attribute_list", "<table>", 6, U' ', " C3 Oa0"},
+      {"space_in_doctype", "<!DOCTYPE html>", 9, U' ', ""},
+      {"space_in_lower_doctype", "<!doctype html>", 9, U' ', ""},
+      {"letter_after_space_in_tag", "<a >", 3, U'h', " C3"},
+      {"letter_after_lt", "<>", 1, U'p', " C2"},
+      {"backspace_removes_empty_brackets", "<>", 1, kKeyBackspace, "swallow: C2 D0,2"},
+      {"lt_in_text", "ab", 2, U'<', " B0 C1 I[>] L B0 C1 Oe0"},
+      {"doctype_d", "<!>", 2, U'D', " F1,2,5 C5"},
+      {"doctype_d_before_double_byte", "<!\x95\x5Cx>", 2, U'd', " F1,4,5 C5"},
+      {"enter_keeps_spaces", "    <li>item", 12, kKeyEnter,
+       "swallow: B0 C1 C1 I[\r\n] P[    ]"},
+      {"enter_leading_tab_not_repeated", "\t<li>item", 9, kKeyEnter, "swallow: B0 C1 C1 I[\r\n]"},
+      {"enter_on_second_line", "x\r\n  y", 6, kKeyEnter, "swallow: B0 C1 C1 I[\r\n] P[  ]"},
+      {"shift_enter_br", "<p>x", 4, kKeyEnter, "swallow: B0 C1 C1 P[<br>] I[\r\n]", "index.html",
+       true},
+      {"shift_enter_xhtml_br", "<p>x", 4, kKeyEnter, "swallow: B0 C1 C1 P[<br />] I[\r\n]",
+       "index.html", true, "XHTML1.0 Strict"},
+      {"gt_key", "<b>", 2, U'>', "swallow: B0 C1 I[>]"},
+      {"empty_editor", "", 0, U'a', " B0 C1 B0 C1"},
+      {"selection_skips_pickup", "<b>x</b>", 3, U'a', "", "index.html", false, "", 1},
+      {"css_file_no_aids", "a {", 3, U'<', "", "style.css"},
+      {"js_file_no_aids", "x", 1, kKeyEnter, "", "app.js"},
+      {"json_file_keeps_aids", "x", 1, U'<', " B0 C1 I[>] L B0 C1 Oe0", "data.json"},
+  };
+}
+
+class KeyPlan : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPlan, Steps) {
+  const KeyCase& c = GetParam();
+  tags::TKeyInput in;
+  in.Text = c.text;
+  in.SelStart = c.caret;
+  in.SelLength = c.selLength;
+  in.Key = c.key;
+  in.Shift = c.shift;
+  in.FileName = c.file;
+  in.DoctypePanel = c.panel;
+  TPickedTag picked = Earlier();
+  TTagInputMode mode = TTagInputMode::ElementList;
+  auto plan = tags::SourceEditKeyPlan(in, KeySettings(), picked, mode);
+  std::string shown = Show(plan);
+  // "swallow:" is written where the test reads best; compare without it.
+  std::string expected = c.expected;
+  bool swallow = expected.find("swallow:") != std::string::npos;
+  if (swallow) expected.erase(expected.find("swallow:"), 8);
+  if (plan.Swallow) shown.erase(0, 8);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(plan.Swallow, swallow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPlan, ::testing::ValuesIn(KeyCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyPlanState, ListModeAndTagName) {
+  tags::TKeyInput in;
+  TPickedTag picked = Earlier();
+  TTagInputMode mode = TTagInputMode::ElementList;
+  in.FileName = "a.html";
+
+  in.Text = "<table>";
+  in.SelStart = 6;
+  in.Key = U' ';
+  tags::SourceEditKeyPlan(in, KeySettings(), picked, mode);
+  EXPECT_EQ(mode, TTagInputMode::AttributeList);
+  EXPECT_EQ(picked.CurrentTagName, "table");
+
+  in.Text = "<table>x";
+  in.SelStart = 8;
+  in.Key = U'<';
+  tags::SourceEditKeyPlan(in, KeySettings(), picked, mode);
+  EXPECT_EQ(mode, TTagInputMode::ElementList);
+  EXPECT_EQ(picked.CurrentTagName, "");  // typed outside any tag
+
+  auto simple = KeySettings();
+  simple.Paint.SimpleMode = true;
+  auto plan = tags::SourceEditKeyPlan(in, simple, picked, mode);
+  EXPECT_TRUE(plan.Steps.empty());
+  EXPECT_FALSE(plan.Swallow);
+
+  auto bold = KeySettings();
+  bold.Paint.IsTagBold = true;
+  in.Key = U'>';
+  EXPECT_EQ(Show(tags::SourceEditKeyPlan(in, bold, picked, mode)), "swallow: B0 C1 B1 C1 I[>]");
+}
+
+}  // namespace
