@@ -673,7 +673,10 @@ void TRichEditVx::Select(int start, int length) {
   QTextCursor c = textCursor();
   const int a = d_->PosToChar(start);
   c.setPosition(a);
-  if (length != 0) c.setPosition(d_->PosToChar(start + length), QTextCursor::KeepAnchor);
+  if (length != 0) {
+    const auto end = std::clamp<int64_t>(int64_t(start) + length, 0, std::numeric_limits<int>::max());
+    c.setPosition(d_->PosToChar(int(end)), QTextCursor::KeepAnchor);
+  }
   setTextCursor(c);
 }
 
@@ -888,6 +891,8 @@ bool TRichEditVx::ClipboardHasText() {
   return m && m->hasText() && !m->text().isEmpty();
 }
 
+// The range's text, with the characters just outside it at each end (or a
+// blank) so that whole-word tests see the real neighbours.
 static bool FindSetup(const TRichEditVx* self, const std::string& text, int start, int length, int options,
                       QString* pattern, QString* hay, int* base) {
   if (text.empty()) return false;
@@ -902,14 +907,17 @@ static bool FindSetup(const TRichEditVx* self, const std::string& text, int star
   QTextCursor c(self->document());
   c.setPosition(a);
   c.setPosition(b, QTextCursor::KeepAnchor);
-  *hay = c.selectedText();
+  const QTextDocument* doc = self->document();
+  const QChar before = a > 0 ? doc->characterAt(a - 1) : QChar(u' ');
+  const QChar after = b < doc->characterCount() - 1 ? doc->characterAt(b) : QChar(u' ');
+  *hay = before + c.selectedText() + after;
   *pattern = enc::DecodeSjis(text);
   pattern->replace(u'\n', QChar(0x2029));  // lines are separated so in the widget
   if (!(options & TRichEditVx::MatchCase)) {
     *hay = FoldAscii(*hay);
     *pattern = FoldAscii(*pattern);
   }
-  *base = a;
+  *base = a - 1;  // hay starts with the character before the range
   return true;
 }
 
@@ -924,7 +932,8 @@ int TRichEditVx::FindText(const std::string& text, int start, int length, int op
   QString pat, hay;
   int base = 0;
   if (!FindSetup(this, text, start, length, options, &pat, &hay, &base)) return -1;
-  for (qsizetype i = hay.indexOf(pat, 0); i >= 0; i = hay.indexOf(pat, i + 1))
+  const qsizetype last = hay.size() - 1 - pat.size();  // hits must end before the last character
+  for (qsizetype i = hay.indexOf(pat, 1); i >= 1 && i <= last; i = hay.indexOf(pat, i + 1))
     if (!(options & WholeWord) || WholeWordAt(hay, pat, i)) return CharToPos(base + int(i));
   return -1;
 }
@@ -935,7 +944,9 @@ int TRichEditVx::FindLast(const std::string& text, int start, int length, int op
   QString pat, hay;
   int base = 0;
   if (!FindSetup(this, text, start, length, options, &pat, &hay, &base)) return -1;
-  for (qsizetype i = hay.lastIndexOf(pat); i >= 0; i = i > 0 ? hay.lastIndexOf(pat, i - 1) : -1)
+  const qsizetype last = hay.size() - 1 - pat.size();
+  if (last < 1) return -1;
+  for (qsizetype i = hay.lastIndexOf(pat, last); i >= 1; i = hay.lastIndexOf(pat, i - 1))
     if (!(options & WholeWord) || WholeWordAt(hay, pat, i)) return CharToPos(base + int(i));
   return -1;
 }

@@ -560,6 +560,8 @@ void RichEditVxTest::findForward_data() {
   QTest::newRow("double-byte") << ("x" + nichi + "y" + nichi) << nichi << 2 << 4 << 0 << 4;
   QTest::newRow("across lines") << QByteArray("ab\r\ncd") << QByteArray("b\r\nc") << 0 << 6 << 0 << 1;
   QTest::newRow("whole word") << QByteArray("concat cat_x cat.") << QByteArray("cat") << 0 << 17 << 2 << 13;
+  QTest::newRow("word continues before range") << QByteArray("xcat cat") << QByteArray("cat") << 1 << 7 << 2 << 5;
+  QTest::newRow("word continues after range") << QByteArray("catx cat") << QByteArray("cat") << 0 << 3 << 2 << -1;
   QTest::newRow("word by kanji") << ("cat" + nichi) << QByteArray("cat") << 0 << 5 << 2 << 0;
   QTest::newRow("length to end") << QByteArray("abcabc") << QByteArray("ca") << 0 << -1 << 0 << 2;
   QTest::newRow("empty pattern") << QByteArray("abc") << QByteArray() << 0 << 3 << 0 << -1;
