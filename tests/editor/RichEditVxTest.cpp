@@ -84,6 +84,7 @@ class RichEditVxTest : public QObject {
   void restoreRaisesOneChange();
   void formatsSurviveUndo();
   void restoresMatchSnapshots();
+  void selFormatColoursInsertion();
   void documentEditorLeavesCtrlKeysToWindow();
   void otherInstancesKeepOwnCopyAndSelectAll();
   void keyPressedCanConsume();
@@ -413,6 +414,22 @@ void RichEditVxTest::restoresMatchSnapshots() {
     QVERIFY(StateOf(e) == expected[size_t(e.UndoCurrent())]);
     QCOMPARE(e.TextLength(), int(e.Text().size()));
   }
+}
+
+void RichEditVxTest::selFormatColoursInsertion() {
+  TRichEditVx e;
+  e.SetText("ab");
+  e.SetSelStart(1);
+  e.SetSelFormat(QColor(Qt::magenta), true);  // empty selection: what is typed next
+  QTest::keyClicks(&e, "XY");
+  QCOMPARE(e.Text(), "aXYb");
+  QCOMPARE(ColorAt(e, 1), QColor(Qt::magenta));
+  QVERIFY(BoldAt(e, 2));
+  QVERIFY(!BoldAt(e, 3));
+  e.Select(3, 1);
+  e.SetSelFormat(QColor(Qt::blue), false);
+  QCOMPARE(ColorAt(e, 3), QColor(Qt::blue));
+  QCOMPARE(ColorAt(e, 2), QColor(Qt::magenta));
 }
 
 void RichEditVxTest::documentEditorLeavesCtrlKeysToWindow() {
