@@ -304,3 +304,27 @@ TEST(KanjiConvert, RandomJisMatchesByteWiseStatement) {
     ASSERT_EQ(JisToEuc(s), ReferenceFromJis(s, true)) << round;
   }
 }
+
+TEST(KanjiConvert, DispatchTable) {
+  const std::string sjis = "<p>\x82\xA0\x88\x9F</p>";
+  const std::string euc = SjisToEuc(sjis), jis = SjisToJis(sjis);
+  struct Case {
+    int source, target;
+    std::string in, out;
+  } cases[] = {
+      {scJisB, scEUC, jis, euc},     {scJisAt, scEUC, jis, euc},    {scJisB, scSJIS, jis, sjis},
+      {scJisAt, scSJIS, jis, sjis},  {scEUC, scJisB, euc, jis},     {scEUC, scSJIS, euc, sjis},
+      {scSJIS, scJisB, sjis, jis},   {scSJIS, scEUC, sjis, euc},    {scEUC, scEUC, euc, euc},
+      {scSJIS, scSJIS, sjis, sjis},  {scJisB, scJisB, jis, jis},    {scJisAt, scJisB, jis, jis},
+      {scSJIS, scJisAt, sjis, sjis}, {scAscii, scEUC, sjis, sjis},  {scBinary, scEUC, sjis, sjis},
+      {scUndecided, scSJIS, euc, euc},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ConvertKanjiCodeFrom(c.in, c.source, c.target), c.out) << c.source << "->" << c.target;
+  // The scan picks the source: a JIS text written by us reopens unchanged.
+  EXPECT_EQ(ConvertKanjiCode(jis, scSJIS), sjis);
+  EXPECT_EQ(ConvertKanjiCode(euc + "\xFE\xFE", scSJIS), EucToSjis(euc + "\xFE\xFE"));
+  std::string reopened = SjisToJis("<p>\x88\x9F");
+  EXPECT_EQ(NormalizeText(reopened), kcJIS);
+  EXPECT_EQ(reopened, "<p>\x88\x9F");
+}
