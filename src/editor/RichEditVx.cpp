@@ -636,7 +636,11 @@ TRichEditVx::TRichEditVx(QWidget* parent) : QPlainTextEdit(parent), d_(std::make
   d_->Rebuild();
 }
 
-TRichEditVx::~TRichEditVx() = default;
+TRichEditVx::~TRichEditVx() {
+  // The document outlives d_ by a little (it is deleted with the base);
+  // nothing may reach the line table after this point.
+  disconnect(d_->doc, nullptr, this, nullptr);
+}
 
 // --- text and selection ---
 
