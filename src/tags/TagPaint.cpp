@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
 
 #if defined(__linux__)
@@ -189,8 +188,6 @@ class TCursor {
     while (p_ != end_ && *p_ < x) ++p_;
     return p_ == end_ ? kNone : *p_;
   }
-  // Steps past the position last returned.
-  void Skip() { if (p_ != end_) ++p_; }
 
  private:
   const Pos* p_;

@@ -59,7 +59,7 @@ void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
                      const std::function<void(const TPaintRun&)>& visit);
 
 // Colours a snippet about to be inserted at editor position `at`, on its own
-// (the document around it plays no part), by the same rules. The runs are
+// (the document around it is not looked at), by the same rules. The runs are
 // shifted by `at`. Empty when the rules leave the snippet uncoloured; the
 // caller then inserts it in the editor's plain format.
 std::vector<TPaintRun> PaintSnippetRuns(std::string_view snippet, const TPaintSettings& settings,
