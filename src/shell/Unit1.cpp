@@ -277,7 +277,7 @@ void TMainForm::BuildToolBars() {
   PathBar->setObjectName(QStringLiteral("PathBar"));
   PathBar->setEditable(true);
   PathBar->setInsertPolicy(QComboBox::NoInsert);
-  PathBar->setMinimumContentsLength(40);
+  PathBar->setMinimumContentsLength(32);
   PathBar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ToolBar3->addWidget(PathBar);
   Button1 = new QPushButton(QString::fromUtf8("開く(&O)"), ToolBar3);
@@ -298,7 +298,6 @@ void TMainForm::BuildToolBars() {
   fill(ToolBar6, {"PreviewMode", "EditMode", "-", "ColorPickHTML32", "ColorPickColName",
                   "ColorPickWebsafe", "ColorPickFull"});
 
-  addToolBarBreak();
   PageControl1Band = bar("PageControl1Band", "タグ簡単挿入");
   PageControl1 = new QTabWidget(PageControl1Band);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -336,6 +335,20 @@ void TMainForm::BuildToolBars() {
   UseIEOnly = check("UseIEOnly", "IE専用要素・属性");
   UseNNOnly = check("UseNNOnly", "NN専用要素・属性");
   UseImodeOnly = check("UseImodeOnly", "I-mode専用属性");
+
+  // Rows laid out so that every band fits the 979-pixel initial window.
+  const std::initializer_list<std::initializer_list<QToolBar*>> rows = {
+      {ToolBar1}, {ToolBar3, ToolBar5}, {ToolBar6, ToolBar13}, {PageControl1Band}};
+  bool first = true;
+  for (const auto& row : rows) {
+    if (!first) addToolBarBreak();
+    first = false;
+    for (QToolBar* tb : row) {
+      removeToolBar(tb);
+      addToolBar(Qt::TopToolBarArea, tb);
+      tb->show();
+    }
+  }
 }
 
 void TMainForm::BuildPanes() {
@@ -660,7 +673,7 @@ void TMainForm::FormClose() {
   w.Left = g.left();
   w.Width = g.width();
   w.Height = g.height();
-  w.Splitter1 = Panel1->isVisible() ? Panel1->width() : Splitter1->sizes().value(0);
+  w.Splitter1 = Panel1->width();  // a hidden pane keeps its last width
   bool* keys[8] = {&w.GeneralToolbar, &w.SearchToolbar, &w.ColorToolbar, &w.PathToolBar,
                    &w.TagListToolBar, &w.RimitBrowseToolbar, &w.SourceTreeView, &w.SourceCheckView};
   for (int i = 0; i < 8; ++i) *keys[i] = viewActions_[i]->isChecked();

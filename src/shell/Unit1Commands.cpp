@@ -25,8 +25,8 @@ const std::vector<TCommandDef> kCommands = {
     {"ファイル", "FileCloseAll", "すべて閉じる", "", "全閉じ", false, true, true},
     {"ファイル", "FileExitSA", "全て保存して終了", "Ctrl+Alt+Q", nullptr, false, true, true},
     {"ファイル", "FileExit1", "終了(&X)", "", nullptr, true, true, true},
-    {"編集", "EditUndo", "元に戻す(&U)", "Ctrl+Z", "元に戻す", false, true, true},
-    {"編集", "EditRedo", "やり直す(&R)", "Shift+Ctrl+Z", "やり直し", false, true, true},
+    {"編集", "EditUndo", "元に戻す(&U)", "Ctrl+Z", "戻す", false, true, true},
+    {"編集", "EditRedo", "やり直す(&R)", "Shift+Ctrl+Z", "やり直", false, true, true},
     {"編集", "EditCut1", "切り取り(&T)", "Ctrl+X", "切取", true, true, true},
     {"編集", "EditCopy1", "コピー(&C)", "Ctrl+C", "コピー", true, true, true},
     {"編集", "EditPaste1", "貼り付け(&P)", "Ctrl+V", "貼付", false, true, true},
@@ -44,8 +44,8 @@ const std::vector<TCommandDef> kCommands = {
     {"編集", "EditConvSelText3", "改行と特殊記号を変換", "", nullptr, false, false, true},
     {"編集", "EditUCase", "タグを小文字→大文字変換", "Ctrl+U", "大文字", false, false, true},
     {"編集", "EditLCase", "タグを大文字→小文字変換", "Ctrl+L", "小文字", false, false, true},
-    {"編集", "EditDelNextTag", "右側のタグを削除", "Ctrl+Del", "右タグ削除", false, false, true},
-    {"編集", "EditDelBackTag", "左側のタグを削除", "Shift+Ctrl+Del", "左タグ削除", false, false, true},
+    {"編集", "EditDelNextTag", "右側のタグを削除", "Ctrl+Del", "タグ削除→", false, false, true},
+    {"編集", "EditDelBackTag", "左側のタグを削除", "Shift+Ctrl+Del", "←タグ削除", false, false, true},
     {"検索", "FindSimple", "検索(&F)", "Ctrl+F", "検索", false, false, true},
     // Ctrl+R is built in here too, but "相対パス" comes first and keeps it:
     // one key on two actions would fire neither.

@@ -469,6 +469,10 @@ void TMainForm::SourceEditChange() {
   if (!SourceCodes[d].Modified) {
     SourceCodes[d].Modified = true;
     StatusPanels[1]->setText(QString::fromUtf8("変更済み"));
+    UpdateCommandStates();
+    return;
   }
-  UpdateCommandStates();
+  // Later keystrokes change only what undo and redo can do.
+  Act(QStringLiteral("EditUndo"))->setEnabled(CurrentEditor->CanUndo());
+  Act(QStringLiteral("EditRedo"))->setEnabled(CurrentEditor->CanRedo());
 }
