@@ -32,10 +32,12 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return fail(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
   }
   out.clear();
-  out.resize(static_cast<size_t>(st.st_size));
+  // One byte of slack so that the read which reports the end never needs a
+  // larger buffer (which would copy the whole file once more).
+  out.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
-    if (got == out.size()) out.resize(out.size() + 65536);  // file grew
+    if (got == out.size()) out.resize(out.size() * 2);  // the file grew meanwhile
     ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
