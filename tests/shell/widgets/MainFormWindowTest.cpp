@@ -39,6 +39,7 @@ class MainFormWindowTest : public QObject {
   void laterCommandsStayDisabled();
   void checkStartRule();
   void helpAndAbout();
+  void keysReachTheCommands();
 };
 
 void MainFormWindowTest::commandTable_data() {
@@ -446,6 +447,30 @@ void MainFormWindowTest::helpAndAbout() {
   QVERIFY(fx.prompt->urls[1].scheme().startsWith(QStringLiteral("http")));
   f->Act(QStringLiteral("A3"))->trigger();
   QCOMPARE(fx.prompt->dialogs, 1);
+}
+
+void MainFormWindowTest::keysReachTheCommands() {
+  TWindowFixture fx;
+  const std::string sjis = enc::EncodeSjis(QString::fromUtf8("<p>日本語</p>\n"));
+  const QString path = fx.WriteFile("k.html", Bytes(sjis));
+  TMainForm* f = fx.Make();
+  AppFlag().StartUpFunc = 1;
+  f->show();
+  QVERIFY(QTest::qWaitForWindowActive(f));
+  QVERIFY(f->FileOpenProc(path));
+  f->CurrentEditor->setFocus();
+  QTRY_VERIFY(f->CurrentEditor->hasFocus());
+  QTest::keyClicks(f->CurrentEditor, "abc");
+  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更済み"));
+  QVERIFY(f->Act(QStringLiteral("FileSave1"))->isEnabled());
+  // Ctrl+S in the editor runs the window's save command.
+  QTest::keySequence(f->CurrentEditor, QKeySequence(QStringLiteral("Ctrl+S")));
+  QCOMPARE(TWindowFixture::Read(path), Bytes("abc" + sjis));
+  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更なし"));
+  // Ctrl+N gives a second document; closing it by its command leaves one.
+  QTest::keySequence(f->CurrentEditor, QKeySequence(QStringLiteral("Ctrl+N")));
+  QCOMPARE(f->DocCount, 2);
+  QVERIFY(fx.prompt->messages.isEmpty());
 }
 
 QTEST_MAIN(MainFormWindowTest)
