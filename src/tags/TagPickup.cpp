@@ -90,6 +90,50 @@ std::string_view LineBreakTag(std::string_view doctypePanel) {
   return doctypePanel.find("XHTML") != std::string_view::npos ? "<br />" : "<br>";
 }
 
+std::string ConvertTagCase(std::string_view text, bool toLower) {
+  enum { kText, kComment, kTag, kDouble, kSingle, kUnquoted } state = kText;
+  std::string out(text);
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char& c = out[i];
+    // A double-byte character is passed over whole: its trail byte may look
+    // like a letter or a quote.
+    if (IsLead(static_cast<unsigned char>(c)) && i + 1 < n) {
+      ++i;
+      continue;
+    }
+    switch (state) {
+      case kText:
+        if (c == '<') state = text.substr(i, 4) == "<!--" ? kComment : kTag;
+        break;
+      case kComment:
+        if (c == '-' && text.substr(i, 3) == "-->") state = kText;
+        break;
+      case kTag:
+        if (c == '>') state = kText;
+        else if (c == '"') state = kDouble;
+        else if (c == '\'') state = kSingle;
+        else if (c == '=') state = kUnquoted;
+        else if (toLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        else if (!toLower && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        break;
+      case kDouble:
+        if (c == '"') state = kTag;
+        break;
+      case kSingle:
+        if (c == '\'') state = kTag;
+        break;
+      case kUnquoted:
+        if (c == ' ') state = kTag;
+        else if (c == '"') state = kDouble;
+        else if (c == '\'') state = kSingle;
+        else if (c == '>') state = kText;
+        break;
+    }
+  }
+  return out;
+}
+
 namespace {
 
 // Bytes of the character at i: a double-byte character and CR LF count two.

@@ -49,6 +49,12 @@ std::size_t LeadingSpaces(std::string_view line);
 // mentions XHTML, else "<br>".
 std::string_view LineBreakTag(std::string_view doctypePanel);
 
+// The case of the markup in a Shift_JIS text: ASCII letters inside tags
+// (element and attribute names, the words of a DOCTYPE) to lower case when
+// `toLower`, else to upper case; attribute values, comments and the text
+// between tags keep theirs. The text is taken to start outside any tag.
+std::string ConvertTagCase(std::string_view text, bool toLower);
+
 // The editor's key aids for one typed key, as steps for the window to carry
 // out in order; the window then types the key itself unless `Swallow`.
 // Colours and bold set by the steps are the editor's insertion format.

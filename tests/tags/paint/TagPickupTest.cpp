@@ -94,6 +94,32 @@ TEST(UpperCaseTag, FollowsTheSettingOfTheShownList) {
               c.expected);
 }
 
+TEST(ConvertTagCase, OnlyNamesInsideTagsChange) {
+  struct {
+    const char* text;
+    bool toLower;
+    const char* expected;
+  } cases[] = {
+      {"<P CLASS=\"Ab\">Text</P>", true, "<p class=\"Ab\">Text</p>"},
+      {"<p class=\"Ab\">Text</p>", false, "<P CLASS=\"Ab\">Text</P>"},
+      {"<!DOCTYPE html public \"-//W3C//DTD\">", false,
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD\">"},
+      {"<!-- Keep <B> -->x<B>", true, "<!-- Keep <B> -->x<b>"},
+      {"<A TITLE='Ab'>", true, "<a title='Ab'>"},
+      {"<a title='It'S'>", true, "<a title='It's'>"},  // the second quote ends the value
+      {"<td width=Ab nowrap>", false, "<TD WIDTH=Ab NOWRAP>"},
+      {"<a x=Y\"Q\"r>", false, "<A X=Y\"Q\"R>"},
+      {"Text <B>", true, "Text <b>"},
+      // ア is 83 41: its trail byte is no letter to change.
+      {"<\x83\x41" "B>", true, "<\x83\x41" "b>"},
+      // 表 is 95 5C and ポ 83 7C: skipped whole in a value and in text.
+      {"<a b=\"\x95\x5C\">\x83\x7C<I>", true, "<a b=\"\x95\x5C\">\x83\x7C<i>"},
+      {"", true, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(tags::ConvertTagCase(c.text, c.toLower), c.expected) << c.text;
+}
+
 TEST(KeyAids, OffOnlyForCssAndJsExtensions) {
   struct {
     const char* name;
