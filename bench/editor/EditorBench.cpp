@@ -102,6 +102,21 @@ void BM_CaretMoveNear10MB(benchmark::State& state) {
 }
 BENCHMARK(BM_CaretMoveNear10MB)->Unit(benchmark::kMicrosecond);
 
+// The byte <-> character mapping alone, at far random places.
+void BM_PositionMap10MB(benchmark::State& state) {
+  TRichEditVx& e = Big();
+  std::mt19937 rng(3);
+  const int len = e.TextLength();
+  int64_t sum = 0;
+  for (auto _ : state) {
+    const int pos = int(rng() % unsigned(len));
+    const int ch = e.PosToChar(pos);
+    sum += e.CharToPos(ch) + e.LineFromChar(pos);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_PositionMap10MB)->Unit(benchmark::kMicrosecond);
+
 // The same queries without moving: what every status refresh costs.
 void BM_CaretQuery10MB(benchmark::State& state) {
   TRichEditVx& e = Big();
