@@ -78,6 +78,9 @@ class TMainForm : public QMainWindow {
   // Applies KeyList.dat assignments; a key taken from one command is removed
   // from any other command that had it.
   void ApplyKeyList();
+  // Rebuilds "登録タグ(&U)" from UserTags(); items are enabled once
+  // UserTagHook is set.
+  void RebuildUserTagMenu();
 
   // ---- the document table ----
   std::vector<TSourceCode> SourceCodes;
@@ -217,7 +220,6 @@ class TMainForm : public QMainWindow {
   void ConnectStateSignals();
   void RestoreWindow();
   void RefreshPathBarList();
-  void RebuildUserTagMenu();
   void ApplyView(const QString& name);
   void FileListTabChange();
   void SourceEditChange();

@@ -2,6 +2,7 @@
 // bar and command states.
 #include <QAction>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +41,8 @@ class MainFormWindowTest : public QObject {
   void checkStartRule();
   void helpAndAbout();
   void keysReachTheCommands();
+  void userTagMenu();
+  void missingFontFallsBack();
 };
 
 void MainFormWindowTest::commandTable_data() {
@@ -471,6 +474,43 @@ void MainFormWindowTest::keysReachTheCommands() {
   QTest::keySequence(f->CurrentEditor, QKeySequence(QStringLiteral("Ctrl+N")));
   QCOMPARE(f->DocCount, 2);
   QVERIFY(fx.prompt->messages.isEmpty());
+}
+
+void MainFormWindowTest::userTagMenu() {
+  TWindowFixture fx;
+  fx.WriteSetting("UserTagList.dat",
+                  Bytes(enc::EncodeSjis(QString::fromUtf8("メニュー名,Ctrl+1,<tag>|</tag>\n"
+                                                          "A+B,Ctrl+Shift+B,<b>|</b>\n"))));
+  TMainForm* f = fx.Make();
+  QList<QAction*> items = f->UserTagMenu->actions();
+  QCOMPARE(items.size(), 2);
+  QCOMPARE(items[0]->text(), QString::fromUtf8("メニュー名"));
+  QCOMPARE(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+  QCOMPARE(items[0]->statusTip(), QStringLiteral("<tag>|</tag>"));
+  QCOMPARE(items[1]->text(), QStringLiteral("A B"));
+  QCOMPARE(items[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+  // Nothing inserts user tags yet, so the items must not look working.
+  QVERIFY(!items[0]->isEnabled());
+  int chosen = -1;
+  f->UserTagHook = [&chosen](int i) { chosen = i; };
+  f->RebuildUserTagMenu();
+  items = f->UserTagMenu->actions();
+  QVERIFY(items[1]->isEnabled());
+  items[1]->trigger();
+  QCOMPARE(chosen, 1);
+}
+
+void MainFormWindowTest::missingFontFallsBack() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const std::string stored = AppFlag().FontName;
+  f->FileCreate1Execute();
+  const QString family = f->CurrentEditor->font().family();
+  if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans Mono CJK JP")))
+    QSKIP("no Japanese fixed-pitch face installed");
+  QCOMPARE(family, QStringLiteral("Noto Sans Mono CJK JP"));
+  QCOMPARE(AppFlag().FontName, stored);  // the setting itself stays
+  QCOMPARE(enc::DecodeSjis(stored), QString::fromUtf8("ＭＳ ゴシック"));
 }
 
 QTEST_MAIN(MainFormWindowTest)
