@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #if defined(__linux__)
@@ -442,15 +443,49 @@ const char* PaintRoleName(TPaintRole role) {
 
 namespace {
 
-// The per-byte codes of a text, in a buffer kept per thread: fresh buffers
-// per call cost more in page faults than the passes themselves.
+// Buffers kept per thread: fresh ones per call cost more in page faults
+// than the passes themselves.
+struct TWorkspace {
+  TBigBuffer codes;
+  TMarkers markers;
+  bool busy = false;
+};
+
+// The thread's workspace, or a fresh one while that is in use (a visitor of
+// ForEachPaintRun colouring another text).
+class TLease {
+ public:
+  TLease() {
+    thread_local TWorkspace shared;
+    if (!shared.busy) {
+      ws_ = &shared;
+      shared.busy = true;
+    } else {
+      own_ = std::make_unique<TWorkspace>();
+      ws_ = own_.get();
+    }
+  }
+  TLease(const TLease&) = delete;
+  TLease& operator=(const TLease&) = delete;
+  ~TLease() {
+    if (!own_) ws_->busy = false;
+  }
+  TWorkspace& get() { return *ws_; }
+
+ private:
+  TWorkspace* ws_ = nullptr;
+  std::unique_ptr<TWorkspace> own_;
+};
+
+// The per-byte codes of a text.
 struct TCoded {
   const unsigned char* t = nullptr;
   std::size_t n = 0;
   const std::uint8_t* c = nullptr;  // n codes, then 16 readable bytes
 };
 
-bool CodeText(std::string_view sjis, const TPaintSettings& settings, TCoded& out) {
+bool CodeText(std::string_view sjis, const TPaintSettings& settings, TWorkspace& ws,
+              TCoded& out) {
   if (settings.SimpleMode) return false;
   const std::size_t n = sjis.size();
   // Positions are kept in 32 bits; no editor holds a text that long.
@@ -458,12 +493,10 @@ bool CodeText(std::string_view sjis, const TPaintSettings& settings, TCoded& out
   if (std::memchr(sjis.data(), '<', n) == nullptr) return false;
   const auto* t = reinterpret_cast<const unsigned char*>(sjis.data());
 
-  thread_local TBigBuffer buffer;
-  thread_local TMarkers markers;
   // No zero fill: the passes write every byte.
-  auto* c = static_cast<std::uint8_t*>(buffer.Get(n + 16));
-  markers.Collect(t, n);
-  TPainter(t, n, c).Run(markers);
+  auto* c = static_cast<std::uint8_t*>(ws.codes.Get(n + 16));
+  ws.markers.Collect(t, n);
+  TPainter(t, n, c).Run(ws.markers);
   std::memset(c + n, c[n - 1], 16);  // no change reported past the end
   out = {t, n, c};
   return true;
@@ -526,8 +559,9 @@ std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& se
 void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
                std::vector<TPaintRun>& runs) {
   runs.clear();
+  TLease lease;
   TCoded x;
-  if (!CodeText(sjis, settings, x)) return;
+  if (!CodeText(sjis, settings, lease.get(), x)) return;
   // One run per change of code at most. An exact bound keeps the vector
   // small enough for the allocator to reuse freed memory rather than map
   // fresh pages (and fault them in) on every call.
@@ -537,8 +571,9 @@ void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
 
 void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
                      const std::function<void(const TPaintRun&)>& visit) {
+  TLease lease;
   TCoded x;
-  if (!CodeText(sjis, settings, x)) return;
+  if (!CodeText(sjis, settings, lease.get(), x)) return;
   MergeRuns(x, settings, visit);
 }
 

@@ -202,6 +202,20 @@ TEST(Paint, LongTextMatchesItsPieces) {
   for (std::size_t k = 2; k < 1998; ++k) ASSERT_EQ(perUnit[k], perUnit[k - 1]) << k;
 }
 
+// A visitor may colour another text meanwhile without disturbing the runs
+// still being handed over.
+TEST(Paint, VisitorMayColourAnotherText) {
+  std::string outer = "<p class=\"x\">Hi</p><!-- c --><b>y</b>";
+  std::string inner = "<!DOCTYPE html>\r\n<i a=b>z</i>";
+  const auto innerRuns = PaintRuns(inner, {});
+  std::vector<TPaintRun> streamed;
+  tags::ForEachPaintRun(outer, {}, [&](const TPaintRun& r) {
+    streamed.push_back(r);
+    EXPECT_EQ(PaintRuns(inner, {}), innerRuns);
+  });
+  EXPECT_EQ(streamed, PaintRuns(outer, {}));
+}
+
 TEST(Paint, SnippetRunsAreShiftedToTheInsertionPoint) {
   std::string snippet = "<b>x</b>";
   auto alone = PaintRuns(snippet, {});
