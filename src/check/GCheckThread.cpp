@@ -166,7 +166,10 @@ void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string
   TApplicationFlag& flag = AppFlag();
   ReplaceErrorLines(f->ErrorList, result.ReportText);
   flag.ErrorCount = f->ErrorList->count();
-  if (result.Signature != flag.LastSignature) {
+  // Closing the last document empties the tree without touching the
+  // signature; reopening the same page must still bring the tree back.
+  const bool treeGone = f->SourceView->topLevelItemCount() == 0 && !flag.KeepTreeOnce;
+  if (result.Signature != flag.LastSignature || treeGone) {
     if (!flag.KeepTreeOnce) {
       RebuildSourceTree(f->SourceView, result.WorkingReport, fileTitle);
       ++rebuilds_;

@@ -182,6 +182,7 @@ class CheckWidgetsTest : public QObject {
  private slots:
   void publishFillsListTreeAndStatus();
   void unchangedSignatureKeepsTree();
+  void reopenedPageGetsItsTreeBack();
   void triggersAndPriorities_data();
   void triggersAndPriorities();
   void requestsWhileRunningAreDropped();
@@ -300,6 +301,20 @@ void CheckWidgetsTest::unchangedSignatureKeepsTree() {
   QCOMPARE(fx.check->TreeRebuilds(), rebuilds + 1);
   QCOMPARE(fx.Children(check::tnId), (QStringList{"i1", "new"}));
   QVERIFY(fx.Node(check::tnHead)->isExpanded());
+}
+
+void CheckWidgetsTest::reopenedPageGetsItsTreeBack() {
+  TFixture fx;
+  const QString path = fx.WriteFile(QStringLiteral("same.html"), "<p id=\"x\">");
+  QVERIFY(fx.form->FileOpenProc(path));
+  fx.Settle();
+  QVERIFY(fx.form->FileClose1Execute());
+  QCOMPARE(fx.form->SourceView->topLevelItemCount(), 0);
+  QVERIFY(fx.form->FileOpenProc(path));
+  fx.Settle();
+  QVERIFY(fx.Node(check::tnRoot));
+  QCOMPARE(fx.Node(check::tnRoot)->text(0), QStringLiteral("[same.html]"));
+  QCOMPARE(fx.Children(check::tnId), QStringList{"x"});
 }
 
 void CheckWidgetsTest::triggersAndPriorities_data() {
