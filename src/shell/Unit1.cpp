@@ -611,6 +611,13 @@ void TMainForm::A3Click() {
   prompt_->Exec(&box);
 }
 
+void TMainForm::ReloadSettings() {
+  LoadAppSettings(false);
+  RefreshPathBarList();
+  ApplyKeyList();
+  RebuildUserTagMenu();
+}
+
 void TMainForm::RefreshPathBarList() {
   const QString text = PathBar->currentText();
   PathBar->clear();

@@ -78,6 +78,9 @@ class TMainForm : public QMainWindow {
   // Applies KeyList.dat assignments; a key taken from one command is removed
   // from any other command that had it.
   void ApplyKeyList();
+  // After the configuration dialog's OK: reloads the settings and applies
+  // the history, shortcuts and user tags again.
+  void ReloadSettings();
   // Rebuilds "登録タグ(&U)" from UserTags(); items are enabled once
   // UserTagHook is set.
   void RebuildUserTagMenu();

@@ -38,6 +38,7 @@ class MainFormFilesTest : public QObject {
   void onlyRegularFilesOpen_data();
   void onlyRegularFilesOpen();
   void failedSaveAsKeepsNameAndModified();
+  void saveKeepsPermissionsAndLinks();
   void closeKeepsDocumentWhenSaveDoesNotHappen_data();
   void closeKeepsDocumentWhenSaveDoesNotHappen();
   void closeAllStopsAtCancel();
@@ -262,6 +263,23 @@ void MainFormFilesTest::failedSaveAsKeepsNameAndModified() {
   QVERIFY(fx.prompt->messages[0].startsWith(QString::fromUtf8("ファイルを保存できませんでした。")));
   QCOMPARE(TWindowFixture::Read(path), QByteArray("old\r\n"));
   QVERIFY(f->Act(QStringLiteral("FileSave1"))->isEnabled());
+}
+
+void MainFormFilesTest::saveKeepsPermissionsAndLinks() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString target = fx.WriteFile("target.html", "old\r\n");
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  const QFile::Permissions before = QFile::permissions(target);
+  const QString link = fx.Path("link.html");
+  QVERIFY(QFile::link(target, link));
+  QVERIFY(f->FileOpenProc(link));
+  f->CurrentEditor->SetSelStart(0);
+  f->CurrentEditor->SetSelText("new ");
+  QVERIFY(f->FileSave1Execute());
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(TWindowFixture::Read(target), QByteArray("new old\r\n"));
+  QCOMPARE(QFile::permissions(target), before);
 }
 
 void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen_data() {
