@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editor/RichEditVx.h"
+#include "encoding/KanjiConvert.h"
 #include "shell/AppSettings.h"
 #include "shell/DataPaths.h"
 #include "shell/Prompt.h"
@@ -79,6 +80,20 @@ void BM_OpenLargeSjisPage(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * QFile(w.page).size());
 }
 BENCHMARK(BM_OpenLargeSjisPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The part of the open before the editor: read, detect and normalise.
+void BM_ReadAndNormalise(benchmark::State& state) {
+  TBenchWindow& w = Window();
+  for (auto _ : state) {
+    QFile f(w.page);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray raw = f.readAll();
+    std::string text(raw.constData(), size_t(raw.size()));
+    int replaced = 0;
+    benchmark::DoNotOptimize(NormalizeText(text, &replaced));
+  }
+}
+BENCHMARK(BM_ReadAndNormalise)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CaretMoveToStatus(benchmark::State& state) {
   TBenchWindow& w = Window();
