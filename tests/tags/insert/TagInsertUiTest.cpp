@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -50,8 +52,13 @@ struct Window {
   std::unique_ptr<TMainForm> form;
   TTagInsertUi* ui = nullptr;
 
-  Window() {
+  explicit Window(const QByteArray& userTagList = QByteArray()) {
     DataPaths::SetProgramLocation(dir.path());
+    if (!userTagList.isEmpty()) {
+      QFile f(QDir(dir.path()).filePath(QStringLiteral("UserTagList.dat")));
+      f.open(QIODevice::WriteOnly);
+      f.write(userTagList);
+    }
     AppFlag() = DefaultAppFlag();
     UserTags().clear();
     form = std::make_unique<TMainForm>();
@@ -102,6 +109,7 @@ class TagInsertUiTest : public QObject {
   void paintSourceLeavesTextWithoutMarkupAlone();
   void userTags_data();
   void userTags();
+  void userTagMenuItemsInsert();
   void menuAndPalettes();
   void restrictFilterFollowsToolbar();
   void nothingHappensWithoutDocument();
@@ -356,6 +364,24 @@ void TagInsertUiTest::userTags() {
   QCOMPARE(w.Ed()->SelStart(), caret);
   w.Ed()->Undo();
   QCOMPARE(QString::fromStdString(w.Ed()->Text()), QString::fromStdString(Sjis(before)));
+}
+
+void TagInsertUiTest::userTagMenuItemsInsert() {
+  // The window builds the items from the file before the hook exists.
+  // ("\n" becomes CR LF in Shift_JIS.)
+  const std::string file = Sjis("赤,,<font color=\"red\">|</font>\nポ,,<b title=\"ポ\">|</b>\n");
+  Window w(QByteArray(file.data(), qsizetype(file.size())));
+  QList<QAction*> items;
+  for (QAction* a : w.form->UserTagMenu->actions())
+    if (a->property("userTagIndex").isValid()) items << a;
+  QCOMPARE(items.size(), 2);
+  QCOMPARE(items[1]->text(), QString::fromUtf8("ポ"));
+  QVERIFY(items[1]->isEnabled());
+  w.Ed()->SetText("abc");
+  w.Ed()->Select(1, 1);
+  items[1]->trigger();
+  QCOMPARE(w.Ed()->Text(), Sjis("a<b title=\"ポ\">b</b>c"));
+  QCOMPARE(w.Ed()->SelStart(), 16);
 }
 
 void TagInsertUiTest::menuAndPalettes() {
