@@ -107,7 +107,11 @@ std::string UpperTag(std::string_view element, std::string_view attr) {
   const size_t eq = a.find('=');
   const std::string name = AsciiUpper(std::string_view(a).substr(0, eq));
   a = eq == std::string::npos ? name : name + a.substr(eq);
-  return "<" + AsciiUpper(element) + a + ">";
+  std::string tag = "<";
+  tag += AsciiUpper(element);
+  tag += a;
+  tag += '>';
+  return tag;
 }
 
 std::vector<TInsertCommandDef> BuildTable() {
@@ -169,7 +173,15 @@ TInsertion BuildInsertion(const TInsertCommandDef& def, std::string_view selecte
   TInsertion r;
   switch (def.Kind) {
     case TInsertKind::Paired:
-      r.Text = "<" + def.Element + def.Attr + ">" + std::string(selected) + "</" + def.Element + ">";
+      r.Text.reserve(2 * def.Element.size() + def.Attr.size() + selected.size() + 5);
+      r.Text += '<';
+      r.Text += def.Element;
+      r.Text += def.Attr;
+      r.Text += '>';
+      r.Text += selected;
+      r.Text += "</";
+      r.Text += def.Element;
+      r.Text += '>';
       // Just before the closing tag.
       r.Caret = r.Text.size() - (def.Element.size() + 3);
       break;
