@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <memory>
 #include <string>
@@ -102,55 +100,11 @@ void BM_Parts(benchmark::State& state) {
         state.ResumeTiming();
         ed->ApplyFormatRuns(formats);
         break;
-      case 3: {  // setCharFormat with formats made once, one edit block
-        state.PauseTiming();
-        ed->SetText(page);
-        QTextCharFormat fm[2][2];
-        state.ResumeTiming();
-        ed->blockSignals(true);
-        ed->setUpdatesEnabled(false);
-        QTextCursor c(ed->document());
-        c.beginEditBlock();
-        for (const TFormatRun& r : formats) {
-          c.setPosition(ed->PosToChar(r.Start));
-          c.setPosition(ed->PosToChar(r.Start + r.Length), QTextCursor::KeepAnchor);
-          QTextCharFormat f;
-          f.setForeground(r.Color);
-          f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
-          c.setCharFormat(f);
-        }
-        c.endEditBlock();
-        ed->setUpdatesEnabled(true);
-        ed->blockSignals(false);
-        break;
-      }
-      case 4: {  // the text rebuilt run by run
-        state.PauseTiming();
-        QTextDocument doc;
-        QString text = enc::DecodeSjis(page);
-        std::vector<QTextCharFormat> fs;
-        state.ResumeTiming();
-        QTextCursor c(&doc);
-        c.beginEditBlock();
-        // byte positions equal char positions only roughly; timing only
-        int at = 0;
-        for (const TFormatRun& r : formats) {
-          QTextCharFormat f;
-          f.setForeground(r.Color);
-          f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
-          const int n = std::min<int>(r.Length / 2 + 1, int(text.size()) - at);
-          if (n <= 0) break;
-          c.insertText(text.mid(at, n), f);
-          at += n;
-        }
-        c.endEditBlock();
-        break;
-      }
     }
   }
   state.counters["runs"] = double(formats.size());
 }
-BENCHMARK(BM_Parts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Parts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What opening costs beyond the colouring: putting the text in, colouring it.
 void BM_SetTextAndPaint(benchmark::State& state) {
