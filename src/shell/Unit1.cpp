@@ -92,7 +92,7 @@ QMenu* TMainForm::createPopupMenu() {
 
 void TMainForm::FormCreate() {
   AppFlag().ExtPreviewRunning = false;
-  AppFlag().LastSignature = "n";
+  AppFlag().LastSignature.assign(1, 'n');
   AppFlag().DocTypeLabel = enc::EncodeSjis(QString::fromUtf8("DOCTYPE宣言なし"));
 
   // Window font; the Windows face is not installed here, so fall back to
@@ -566,12 +566,10 @@ void TMainForm::FormShow() {
   shown_ = true;
   StartGrammarCheck(false);
   Panel4->setCurrentWidget(DocCount ? static_cast<QWidget*>(CurrentEditor) : Dummy);
-  if (!Act(QStringLiteral("PreviewMode"))->property("built").toBool()) {
-    // Preview does not exist yet: both stay disabled.
-  } else {
-    Act(QStringLiteral("PreviewMode"))->setEnabled(true);
-    Act(QStringLiteral("EditMode"))->setEnabled(false);
-  }
+  // Source editing mode; while preview is not built both stay disabled.
+  QAction* preview = Act(QStringLiteral("PreviewMode"));
+  preview->setEnabled(preview->property("built").toBool());
+  Act(QStringLiteral("EditMode"))->setEnabled(false);
   if (AppFlag().StartUpFunc == 0) {
     // NewFileType 1 and 2 name the wizards; they do not exist yet, and an
     // empty document is what they would start from.
