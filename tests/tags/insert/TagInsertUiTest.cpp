@@ -106,6 +106,7 @@ class TagInsertUiTest : public QObject {
   void pasteInsertsClipboardTextColoured();
   void paintSourceColours_data();
   void paintSourceColours();
+  void recolourReplacesEarlierColours();
   void paintSourceLeavesTextWithoutMarkupAlone();
   void userTags_data();
   void userTags();
@@ -306,6 +307,25 @@ void TagInsertUiTest::paintSourceColours() {
   QCOMPARE(w.form->SourceCodes[size_t(w.form->CurrentDoc())].Modified, modified);
   QVERIFY(w.form->StatusPanels[4]->text().isEmpty());
   QVERIFY(w.form->ProgressBar->isHidden());
+}
+
+void TagInsertUiTest::recolourReplacesEarlierColours() {
+  Window w;
+  TRichEditVx* ed = w.Ed();
+  ed->SetText(Sjis("<p class=\"a\">日本</p>"));
+  ed->Select(13, 4);
+  ed->SetSelFormat(QColor(9, 9, 9), true);  // text coloured by hand
+  AppFlag().IsTagBold = true;
+  w.ui->PaintSource(ed);
+  QVERIFY(FormatAt(ed, 1).fontWeight() > QFont::Normal);
+  AppFlag().IsTagBold = false;
+  AppFlag().ElementColor = 0x00AA00;
+  AppFlag().TextColor = 0x333333;
+  w.form->Act(QStringLiteral("PaintTag"))->trigger();
+  for (int pos : {1, 3, 9, 13, 15}) QCOMPARE(FormatAt(ed, pos).fontWeight(), int(QFont::Normal));
+  QCOMPARE(FormatAt(ed, 1).foreground().color(), Rgb(0x00AA00));
+  QCOMPARE(FormatAt(ed, 13).foreground().color(), Rgb(0x333333));
+  QCOMPARE(FormatAt(ed, 15).foreground().color(), Rgb(0x333333));
 }
 
 void TagInsertUiTest::paintSourceLeavesTextWithoutMarkupAlone() {
