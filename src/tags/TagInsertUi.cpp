@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QTextCursor>
 
+#include <iterator>
 #include <vector>
 
 #include "editor/RichEditVx.h"
@@ -18,8 +20,28 @@
 
 namespace {
 
+// A colour whose high byte is FF names a system colour by its Windows
+// colour index (settings written on Windows hold such values); it takes the
+// current palette's colour of the nearest role.
+QColor SystemColor(unsigned index) {
+  static const QPalette::ColorRole kRoles[] = {
+      QPalette::Button,          QPalette::Dark,      QPalette::Highlight,  QPalette::Mid,
+      QPalette::Window,          QPalette::Base,      QPalette::Shadow,     QPalette::WindowText,
+      QPalette::Text,            QPalette::HighlightedText, QPalette::Button, QPalette::Button,
+      QPalette::Mid,             QPalette::Highlight, QPalette::HighlightedText, QPalette::Button,
+      QPalette::Dark,            QPalette::PlaceholderText, QPalette::ButtonText, QPalette::Text,
+      QPalette::Light,           QPalette::Shadow,    QPalette::Midlight,   QPalette::ToolTipText,
+      QPalette::ToolTipBase,     QPalette::Button,    QPalette::Link,       QPalette::Highlight,
+      QPalette::Mid,             QPalette::Highlight, QPalette::Window};
+  const QPalette::ColorRole role = index < std::size(kRoles) ? kRoles[index] : QPalette::Text;
+  return QApplication::palette().color(role);
+}
+
 // Colours are 00BBGGRR.
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor ToQColor(TColor c) {
+  if ((c >> 24) == 0xFF) return SystemColor(c & 0xFFFFFF);
+  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 // Below this size a recolour is over before a status text could be read.
 constexpr int kShowProgressBytes = 256 * 1024;

@@ -326,6 +326,12 @@ void TagInsertUiTest::recolourReplacesEarlierColours() {
   QCOMPARE(FormatAt(ed, 1).foreground().color(), Rgb(0x00AA00));
   QCOMPARE(FormatAt(ed, 13).foreground().color(), Rgb(0x333333));
   QCOMPARE(FormatAt(ed, 15).foreground().color(), Rgb(0x333333));
+  // System colours by their Windows index: 8 window text, 13 highlight.
+  AppFlag().TextColor = 0xFF000008;
+  AppFlag().ElementColor = 0xFF00000D;
+  w.ui->PaintSource(ed);
+  QCOMPARE(FormatAt(ed, 13).foreground().color(), QApplication::palette().color(QPalette::Text));
+  QCOMPARE(FormatAt(ed, 1).foreground().color(), QApplication::palette().color(QPalette::Highlight));
 }
 
 void TagInsertUiTest::paintSourceLeavesTextWithoutMarkupAlone() {
