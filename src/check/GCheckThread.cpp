@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <QTreeWidget>
 #include <utility>
 
@@ -79,18 +81,53 @@ void TGrammarCheck::WaitForCheck() {
 void TGrammarCheck::Track(QTextDocument* doc) {
   if (tracked_.contains(doc)) return;
   tracked_.insert(doc);
-  connect(doc, &QTextDocument::contentsChange, this, [this] { ++changes_; });
+  // Connected after the editor's own handler, so its byte positions are
+  // already those of the new text when this runs.
+  connect(doc, &QTextDocument::contentsChange, this,
+          [this, doc](int from, int removed, int added) { OnContentsChange(doc, from, removed, added); });
   connect(doc, &QObject::destroyed, this, [this, doc] { tracked_.remove(doc); });
   ++changes_;  // a document seen for the first time is new text
 }
 
-std::shared_ptr<const std::string> TGrammarCheck::CurrentText(TRichEditVx* editor) {
+void TGrammarCheck::OnContentsChange(QTextDocument* doc, int from, int /*removed*/, int added) {
+  ++changes_;
+  if (!cachedText_ || doc != cachedDoc_) return;
+  if (!PatchCachedText(from, added)) cachedText_.reset();
+}
+
+bool TGrammarCheck::PatchCachedText(int from, int added) {
+  TRichEditVx* editor = cachedEditor_;
+  QTextDocument* doc = cachedDoc_;
+  if (!editor || !doc || editor->document() != doc) return false;
+  // Characters before `from` are unchanged, and so are the bytes after the
+  // changed range: the removed byte count follows from the lengths.
+  const int last = std::max(0, doc->characterCount() - 1);
+  const int begin = std::clamp(from, 0, last);
+  const int end = std::clamp(from + std::max(0, added), begin, last);
+  QTextCursor c(doc);
+  c.setPosition(begin);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  const std::string inserted = enc::EncodeSjis(c.selectedText());
+  const long long total = editor->TextLength();
+  const long long at = editor->CharToPos(begin);
+  const long long oldSize = static_cast<long long>(cachedText_->size());
+  const long long removedBytes = oldSize - (total - static_cast<long long>(inserted.size()));
+  if (at < 0 || removedBytes < 0 || at + removedBytes > oldSize) return false;
+  // A running check reads the current string: give it its own copy.
+  if (cachedText_.use_count() > 1) cachedText_ = std::make_shared<std::string>(*cachedText_);
+  cachedText_->replace(size_t(at), size_t(removedBytes), inserted);
+  return static_cast<long long>(cachedText_->size()) == total;
+}
+
+std::shared_ptr<const std::string> TGrammarCheck::GatherText(TRichEditVx* editor) {
   QTextDocument* doc = editor->document();
   Track(doc);
-  if (!cachedText_ || cachedDoc_ != doc || cachedStamp_ != changes_) {
-    cachedText_ = std::make_shared<const std::string>(editor->Text());
+  // The length check catches a change that slipped past the signal.
+  if (!cachedText_ || cachedDoc_ != doc || cachedEditor_ != editor ||
+      static_cast<long long>(cachedText_->size()) != editor->TextLength()) {
+    cachedText_ = std::make_shared<std::string>(editor->Text());
     cachedDoc_ = doc;
-    cachedStamp_ = changes_;
+    cachedEditor_ = editor;
   }
   return cachedText_;
 }
@@ -101,7 +138,7 @@ bool TGrammarCheck::GatherInput(TCheckJob& job) {
   const int d = f->CurrentDoc();
   if (d < 0 || d >= int(f->Editors.size()) || !f->Editors[size_t(d)]) return false;
   TRichEditVx* editor = f->Editors[size_t(d)];
-  job.SourceText = CurrentText(editor);
+  job.SourceText = GatherText(editor);
   job.ElementLines = table_.ElementLines();
   const TApplicationFlag& flag = AppFlag();
   job.ParenthesisCheck = flag.ParenthesisCheck;
@@ -135,6 +172,7 @@ bool TGrammarCheck::Start(bool idlePriority) {
 void TGrammarCheck::OnThreadFinished(TMyThread* t) {
   if (t != thread_) return;
   thread_ = nullptr;
+  t->ReleaseText();
   TMainForm* f = form_;
   if (!f) return;
   const TCheckJob& job = t->Job();
@@ -164,7 +202,13 @@ void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string
   TMainForm* f = form_;
   if (!f) return;
   TApplicationFlag& flag = AppFlag();
-  ReplaceErrorLines(f->ErrorList, result.ReportText);
+  // The same report as last time, with the list untouched since: nothing
+  // to compare line by line.
+  if (result.ReportText != listedReport_ || f->ErrorList->count() != listedCount_) {
+    ReplaceErrorLines(f->ErrorList, result.ReportText);
+    listedReport_ = result.ReportText;
+    listedCount_ = f->ErrorList->count();
+  }
   flag.ErrorCount = f->ErrorList->count();
   // Closing the last document empties the tree without touching the
   // signature; reopening the same page must still bring the tree back.

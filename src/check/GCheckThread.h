@@ -59,6 +59,9 @@ class TMyThread : public QThread {
   TCheckCompletion Completion() const { return completion_; }
   // Valid once finished() has been delivered.
   TCheckResult& Result() { return result_; }
+  // Lets go of the text once the check has ended, so the next edit patches
+  // the gathered text in place instead of copying it.
+  void ReleaseText() { job_.SourceText.reset(); }
 
   // Runs on the worker at the start of every check; tests use it to hold a
   // check while they act on the window. Set it only while no check runs.
@@ -101,6 +104,11 @@ class TGrammarCheck : public QObject {
   // Processes events until no check of this window runs.
   void WaitForCheck();
 
+  // The editor's Shift_JIS text as a check receives it. Kept up to date
+  // edit by edit, so neither a caret move nor typing in a large page
+  // converts the whole text again.
+  std::shared_ptr<const std::string> GatherText(TRichEditVx* editor);
+
   // Observers for tests and the status bar.
   TMyThread* RunningThread() const { return thread_; }
   int ChecksStarted() const { return started_; }
@@ -111,8 +119,9 @@ class TGrammarCheck : public QObject {
 
  private:
   void OnThreadFinished(TMyThread* thread);
-  std::shared_ptr<const std::string> CurrentText(TRichEditVx* editor);
   void Track(QTextDocument* doc);
+  void OnContentsChange(QTextDocument* doc, int from, int removed, int added);
+  bool PatchCachedText(int from, int added);
 
   QPointer<TMainForm> form_;
   const tags::ElementTable& table_;
@@ -121,13 +130,19 @@ class TGrammarCheck : public QObject {
   int started_ = 0;
   int rebuilds_ = 0;
 
-  // The text of the last gather, reused while no document has changed: a
-  // caret move in a large page then costs no conversion at all.
-  quint64 changes_ = 0;
+  // The text of the last gather and the document it belongs to. Edits of
+  // that document patch it in place (copied first while a check still
+  // reads it); anything else drops it.
+  quint64 changes_ = 0;  // every change of any tracked document
   QSet<QTextDocument*> tracked_;
   QPointer<QTextDocument> cachedDoc_;
-  quint64 cachedStamp_ = 0;
-  std::shared_ptr<const std::string> cachedText_;
+  QPointer<TRichEditVx> cachedEditor_;
+  std::shared_ptr<std::string> cachedText_;
+
+  // The report text now shown in the error list, so that an unchanged
+  // report is recognised without decoding its lines.
+  std::string listedReport_;
+  int listedCount_ = -1;
 
   // The tree double-click's target, found again by its text after the check.
   QByteArray jumpText_;

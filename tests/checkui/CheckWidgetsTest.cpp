@@ -189,6 +189,7 @@ class CheckWidgetsTest : public QObject {
   void statusBarStartsNoCheckWhenBarred_data();
   void statusBarStartsNoCheckWhenBarred();
   void unchangedTextIsReused();
+  void gatheredTextFollowsEdits();
   void errorLinePosition_data();
   void errorLinePosition();
   void errorListDoubleClickMovesCaret();
@@ -427,8 +428,52 @@ void CheckWidgetsTest::unchangedTextIsReused() {
   fx.check->WaitForCheck();
   gate.hold = true;
   const auto edited = textOfNextCheck();
-  QVERIFY(edited.get() != first.get());
   QCOMPARE(*edited, Sjis("<p>ab漢c</p>\r\n<p>def</p>"));
+
+  // An edit while a check reads the text leaves that check's copy alone.
+  gate.hold = true;
+  fx.form->StartGrammarCheck(false);
+  gate.entered.acquire();
+  const auto held = fx.check->RunningThread()->Job().SourceText;
+  const std::string before = *held;
+  ed->SetSelStart(0);
+  ed->SetSelText(Sjis("<br>"));
+  QCOMPARE(*held, before);
+  QCOMPARE(*fx.check->GatherText(ed), ed->Text());
+  gate.hold = false;
+  gate.release.release();
+  fx.check->WaitForCheck();
+}
+
+void CheckWidgetsTest::gatheredTextFollowsEdits() {
+  TFixture fx;
+  TRichEditVx* ed = fx.NewDocument("<html>\r\n<p>日本語</p>\r\n</html>");
+  AppFlag().SimpleMode = true;  // no checks while the edits run
+  fx.check->WaitForCheck();
+  const std::string* text = fx.check->GatherText(ed).get();
+  // Edits of every shape, each followed by a comparison with a full
+  // conversion; the gathered string is patched, never rebuilt.
+  const char* pieces[] = {"", "a", "漢字", "\r\n", "<p id=\"x\">\r\nかな\r\n", "ｶﾅ", "\r\n\r\n"};
+  std::srand(7);
+  for (int step = 0; step < 300; ++step) {
+    const int len = ed->TextLength();
+    const int op = std::rand() % 10;
+    if (op == 0 && ed->CanUndo()) {
+      ed->Undo();
+    } else {
+      const int a = len ? std::rand() % (len + 1) : 0;
+      const int n = op < 4 ? 0 : std::rand() % 8;
+      ed->Select(a, std::min(n, len - a));
+      if (op == 1) ed->RecordUndo(3);
+      ed->SetSelText(Sjis(pieces[std::rand() % std::size(pieces)]));
+    }
+    const auto gathered = fx.check->GatherText(ed);
+    QCOMPARE(gathered.get(), text);
+    QCOMPARE(*gathered, ed->Text());
+  }
+  // Replacing the whole text is one more patch.
+  ed->SetText(Sjis("<p>新しい</p>"));
+  QCOMPARE(*fx.check->GatherText(ed), Sjis("<p>新しい</p>"));
 }
 
 void CheckWidgetsTest::errorLinePosition_data() {
