@@ -11,7 +11,12 @@
 namespace check {
 
 TGrammarCheck* AttachGrammarCheck(TMainForm& form, const tags::ElementTable& table) {
-  auto* check = new TGrammarCheck(form, table);
+  return AttachGrammarCheck(form, [&table] { return &table; });
+}
+
+TGrammarCheck* AttachGrammarCheck(TMainForm& form,
+                                  std::function<const tags::ElementTable*()> elements) {
+  auto* check = new TGrammarCheck(form, std::move(elements));
   // The hook may outlive the checker while the window is torn down.
   form.CheckStartHook = [c = QPointer<TGrammarCheck>(check)](bool idle) {
     return c ? c->Start(idle) : false;

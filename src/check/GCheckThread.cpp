@@ -48,8 +48,8 @@ void TMyThread::Execute() {
 
 // ---- TGrammarCheck ----
 
-TGrammarCheck::TGrammarCheck(TMainForm& form, const tags::ElementTable& table)
-    : QObject(&form), form_(&form), table_(table) {
+TGrammarCheck::TGrammarCheck(TMainForm& form, TElementSource elements)
+    : QObject(&form), form_(&form), elements_(std::move(elements)) {
   form.installEventFilter(this);
 }
 
@@ -139,7 +139,8 @@ bool TGrammarCheck::GatherInput(TCheckJob& job) {
   if (d < 0 || d >= int(f->Editors.size()) || !f->Editors[size_t(d)]) return false;
   TRichEditVx* editor = f->Editors[size_t(d)];
   job.SourceText = GatherText(editor);
-  job.ElementLines = table_.ElementLines();
+  const tags::ElementTable* table = elements_ ? elements_() : nullptr;
+  job.ElementLines = table ? table->ElementLines() : std::vector<std::string>();
   const TApplicationFlag& flag = AppFlag();
   job.ParenthesisCheck = flag.ParenthesisCheck;
   job.IndispensableTagCheck = flag.IndispensableTagCheck;

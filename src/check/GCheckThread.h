@@ -81,8 +81,10 @@ class TMyThread : public QThread {
 class TGrammarCheck : public QObject {
   Q_OBJECT
  public:
-  // Lives as a child of the window; `table` must outlive it.
-  TGrammarCheck(TMainForm& form, const tags::ElementTable& table);
+  // Lives as a child of the window. `elements` gives the element table at
+  // each gather (null: no element is known).
+  using TElementSource = std::function<const tags::ElementTable*()>;
+  TGrammarCheck(TMainForm& form, TElementSource elements);
   ~TGrammarCheck() override;
 
   // The window's CheckStartHook: gathers the input and starts a thread.
@@ -124,7 +126,7 @@ class TGrammarCheck : public QObject {
   bool PatchCachedText(int from, int added);
 
   QPointer<TMainForm> form_;
-  const tags::ElementTable& table_;
+  TElementSource elements_;
   TMyThread* thread_ = nullptr;
   TCheckCompletion nextCompletion_ = TCheckCompletion::Finished;
   int started_ = 0;
