@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "app/Wiring.h"
 #include "shell/Unit1.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qtJapanese);
 
   TMainForm mainForm;
+  AttachWindowParts(mainForm);
   // Other windows (colour pickers, tag setting, completion pop-up, table,
   // form and wizard windows, go-to-line) are created by their own code.
   mainForm.show();

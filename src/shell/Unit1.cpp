@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -108,6 +109,7 @@ void TMainForm::FormCreate() {
   BuildStatusBar();
 
   LoadAppSettings(true);
+  TagDataLoad();
   RefreshPathBarList();
   RestoreWindow();
   ApplyKeyList();
@@ -561,9 +563,20 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (!shown_) FormShow();
 }
 
+void TMainForm::TagDataLoad() {
+  const std::string dir = QFile::encodeName(DataPaths::ProgramDataDir()).toStdString();
+  const tags::TagDataLoadResult r = tags::TagDataLoad(ElementTable, tags::ElementListPath(dir));
+  // Creation must not block on a message box (tests build windows without
+  // showing them); the failure is told when the window first shows.
+  elementLoadError_ = r.Ok ? QString()
+                           : QString::fromUtf8("要素データを読み込めませんでした。\n%1")
+                                 .arg(QString::fromLocal8Bit(r.Message.c_str()));
+}
+
 void TMainForm::FormShow() {
   if (shown_) return;
   shown_ = true;
+  if (!elementLoadError_.isEmpty()) prompt_->Tell(this, QMessageBox::Warning, elementLoadError_);
   StartGrammarCheck(false);
   Panel4->setCurrentWidget(DocCount ? static_cast<QWidget*>(CurrentEditor) : Dummy);
   // Source editing mode; while preview is not built both stay disabled.

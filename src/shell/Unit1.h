@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/AppSettings.h"
+#include "tags/ElementData.h"
 
 class QAction;
 class QCheckBox;
@@ -146,7 +147,12 @@ class TMainForm : public QMainWindow {
   void StartGrammarCheck(bool idlePriority);
   void CheckThreadFinished();
 
+  // ---- the element database, loaded once at creation ----
+  tags::ElementTable ElementTable;
+  void TagDataLoad();
+
   // ---- hooks for later work ----
+  std::function<void(TRichEditVx*)> EditorCreatedHook; // a document editor was created
   std::function<void(TRichEditVx*)> PaintSourceHook;  // colouring pass
   std::function<bool(bool idle)> CheckStartHook;      // starts a check thread
   std::function<void()> FListBuildHook;               // file list rebuild
@@ -236,6 +242,7 @@ class TMainForm : public QMainWindow {
   QWidget* MakeToolBarButton(QAction* action);
 
   std::unique_ptr<TPrompt> prompt_;
+  QString elementLoadError_;  // reported once the window is shown
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void()>> laterHandlers_;
   std::vector<QAction*> viewActions_;

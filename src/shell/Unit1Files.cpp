@@ -107,6 +107,7 @@ bool TMainForm::CreateNewRichEditVx() {
   SourceCodes[slot] = TSourceCode{};
   CurrentEditor = ed;
   AppFlag().NewestDoc = slot;
+  if (EditorCreatedHook) EditorCreatedHook(ed);
   return true;
 }
 

@@ -12,4 +12,4 @@ tavix_widget_library(shell_widgets
   ${CMAKE_CURRENT_LIST_DIR}/Unit1Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1Status.cpp
 )
-target_link_libraries(shell_widgets PUBLIC shell_core editor_widgets encoding_core Qt6::PrintSupport)
+target_link_libraries(shell_widgets PUBLIC shell_core editor_widgets encoding_core tags_elements Qt6::PrintSupport)

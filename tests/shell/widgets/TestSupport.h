@@ -80,6 +80,9 @@ struct TWindowFixture {
     // A data file beside the "executable" makes it a portable install, so
     // the settings stay in this folder.
     WriteSetting("FileHistory.dat", QByteArray());
+    // The shipped element database, as an installed program has it.
+    QFile::copy(qEnvironmentVariable("TAVIX_DATA_DIR") + QStringLiteral("/ElementList.dat"),
+                Path(QStringLiteral("ElementList.dat")));
   }
   ~TWindowFixture() {
     form.reset();
