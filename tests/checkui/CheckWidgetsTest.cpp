@@ -196,6 +196,8 @@ class CheckWidgetsTest : public QObject {
   void treeDoubleClickJumpsAfterFreshCheck();
   void treeJumpFindsItemAgainByText();
   void treeJumpSkippedWhenDocumentChanged();
+  void treeDoubleClickDuringCheckRepublishes();
+  void noDocumentStartsNothing();
   void checkOfSwitchedDocumentIsNotShown();
   void closeWaitsForRunningCheck();
   void destroyWhileRunningDeliversNothing();
@@ -613,6 +615,45 @@ void CheckWidgetsTest::treeJumpSkippedWhenDocumentChanged() {
   QCOMPARE(second->SelStart(), 0);
   QVERIFY(!AppFlag().KeepTreeOnce);
   QVERIFY(!AppFlag().CheckRunning);
+}
+
+void CheckWidgetsTest::treeDoubleClickDuringCheckRepublishes() {
+  TFixture fx;
+  TRichEditVx* ed = fx.NewDocument("<p id=\"a\">1</p>");
+  ed->SetSelStart(2);
+  fx.check->WaitForCheck();
+  const int rebuilds = fx.check->TreeRebuilds();
+  TGate& gate = fx.Gate();
+  gate.hold = true;
+  fx.form->StartGrammarCheck(false);
+  gate.entered.acquire();
+  // No jump is prepared, but the signature is cleared: the running check
+  // publishes again and, with the tree not kept, rebuilds it.
+  fx.DoubleClickTree(fx.Node(check::tnId)->child(0));
+  QVERIFY(AppFlag().LastSignature.empty());
+  QVERIFY(!AppFlag().KeepTreeOnce);
+  gate.hold = false;
+  gate.release.release();
+  fx.check->WaitForCheck();
+  QCOMPARE(gate.runs.load(), 1);
+  QCOMPARE(ed->SelStart(), 2);
+  QCOMPARE(fx.check->TreeRebuilds(), rebuilds + 1);
+}
+
+void CheckWidgetsTest::noDocumentStartsNothing() {
+  TFixture fx;
+  fx.NewDocument("<foo>");
+  for (TSourceCode& sc : fx.form->SourceCodes) sc.Modified = false;  // no question on close
+  QVERIFY(fx.form->FileClose1Execute());
+  QCOMPARE(fx.form->DocCount, 0);
+  fx.check->WaitForCheck();
+  const int started = fx.check->ChecksStarted();
+  const QStringList lines = fx.ErrorLines();
+  fx.form->StartGrammarCheck(false);
+  QVERIFY(!AppFlag().CheckRunning);
+  QVERIFY(!fx.check->RunningThread());
+  QCOMPARE(fx.check->ChecksStarted(), started);
+  QCOMPARE(fx.ErrorLines(), lines);
 }
 
 void CheckWidgetsTest::checkOfSwitchedDocumentIsNotShown() {
