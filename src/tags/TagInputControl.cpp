@@ -1,4 +1,5 @@
 #include "tags/TagInputControl.h"
+#include "tags/PaintSettings.h"
 
 #include <QKeyEvent>
 #include <QTextCharFormat>
@@ -16,19 +17,6 @@ QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), i
 bool IsBold(const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-tags::TPaintSettings PaintSettingsOf(const TApplicationFlag& f) {
-  tags::TPaintSettings s;
-  s.TextColor = f.TextColor;
-  s.ElementColor = f.ElementColor;
-  s.AttrColor = f.AttrColor;
-  s.AttrStringColor = f.AttrStringColor;
-  s.DoctypeColor = f.DoctypeColor;
-  s.CommentColor = f.CommentColor;
-  s.IsTagBold = f.IsTagBold;
-  s.SimpleMode = f.SimpleMode;
-  return s;
-}
 
 const tags::ElementTable& EmptyTable() {
   static const tags::ElementTable empty;
@@ -140,7 +128,7 @@ void TTagInputControl::PasteMarkup(TRichEditVx* ed, const std::string& sjis) {
   plain.setFontWeight(QFont::Normal);
   c.insertText(enc::DecodeSjis(sjis), plain);
   ed->setTextCursor(c);
-  const std::vector<tags::TPaintRun> runs = tags::PaintSnippetRuns(sjis, PaintSettingsOf(flag), std::size_t(at));
+  const std::vector<tags::TPaintRun> runs = tags::PaintSnippetRuns(sjis, PaintSettingsFrom(flag), std::size_t(at));
   std::vector<TFormatRun> formats;
   formats.reserve(runs.size());
   for (const tags::TPaintRun& r : runs)

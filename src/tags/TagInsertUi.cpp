@@ -63,19 +63,6 @@ void ToFormatRuns(const std::vector<tags::TPaintRun>& runs, std::vector<TFormatR
 
 }  // namespace
 
-tags::TPaintSettings PaintSettingsFrom(const TApplicationFlag& f) {
-  tags::TPaintSettings s;
-  s.TextColor = f.TextColor;
-  s.ElementColor = f.ElementColor;
-  s.AttrColor = f.AttrColor;
-  s.AttrStringColor = f.AttrStringColor;
-  s.DoctypeColor = f.DoctypeColor;
-  s.CommentColor = f.CommentColor;
-  s.IsTagBold = f.IsTagBold;
-  s.SimpleMode = f.SimpleMode;
-  return s;
-}
-
 void PaintSource(TRichEditVx* control, const std::function<void(int)>& progress) {
   if (!control) return;
   const tags::TPaintSettings settings = PaintSettingsFrom(AppFlag());

@@ -11,14 +11,12 @@
 #include "shell/AppSettings.h"
 #include "tags/ElementData.h"
 #include "tags/TagInsert.h"
+#include "tags/PaintSettings.h"
 #include "tags/TagPaint.h"
 
 class QAction;
 class TMainForm;
 class TRichEditVx;
-
-// The colourer's settings from the application record.
-tags::TPaintSettings PaintSettingsFrom(const TApplicationFlag& flag);
 
 // Recolours the whole text of `control` from the current settings, in one
 // edit block with its signals and repaint suspended; the caret ends at the

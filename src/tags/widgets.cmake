@@ -6,5 +6,6 @@ tavix_widget_library(tags_widgets
   ${CMAKE_CURRENT_LIST_DIR}/TagInputUnit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TagInputControl.h
   ${CMAKE_CURRENT_LIST_DIR}/TagInputControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PaintSettings.h
 )
 target_link_libraries(tags_widgets PUBLIC tags_core tags_elements editor_widgets shell_core)
