@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "check/CheckAttach.h"
 #include "shell/Unit1.h"
 #include "tags/TagAttach.h"
 #include "tags/TagInputControl.h"
@@ -26,4 +27,6 @@ void AttachWindowParts(TMainForm& form) {
   form.CompletionVisibleHook = [completion] { return completion->PopupOpen(); };
   // Called before the window is shown, so every document editor passes here.
   form.EditorCreatedHook = [completion](TRichEditVx* ed) { completion->AttachEditor(ed); };
+
+  check::AttachGrammarCheck(form, [&form] { return &form.ElementTable; });
 }
