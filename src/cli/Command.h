@@ -3,6 +3,7 @@
 // static CliRegistration; main.cpp dispatches by name.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -25,5 +26,26 @@ struct CliRegistration {
 // Reads a whole regular file; on failure prints "tavix-cli: PATH: reason" to
 // stderr and returns false.
 bool ReadWholeFile(const std::string& path, std::string& out);
+
+// The bytes of an input file, mapped read-only when it is a non-empty
+// regular file so that a large page is never copied; anything else (empty,
+// special, mapping refused) is read with ReadWholeFile, which also reports
+// the errors.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+  bool Open(const std::string& path);  // false after the error was printed
+  std::string_view View() const { return view_; }
+
+ private:
+  void Unmap();
+  void* map_ = nullptr;
+  size_t mapSize_ = 0;
+  std::string read_;
+  std::string_view view_;
+};
 
 }  // namespace cli

@@ -11,9 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/Command.h"
@@ -52,36 +49,6 @@ char* PutText(char* out, const char* s) {
   return out;
 }
 
-// A regular file mapped read-only: a large page is coloured without first
-// being copied. Anything unusual (not regular, empty, mapping refused) is
-// left to cli::ReadWholeFile, which also reports the errors.
-class TMappedFile {
- public:
-  TMappedFile() = default;
-  TMappedFile(const TMappedFile&) = delete;
-  TMappedFile& operator=(const TMappedFile&) = delete;
-  ~TMappedFile() {
-    if (data_) ::munmap(data_, size_);
-  }
-  bool Open(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      size_ = static_cast<std::size_t>(st.st_size);
-      void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (p != MAP_FAILED) data_ = p;
-    }
-    ::close(fd);
-    return data_ != nullptr;
-  }
-  std::string_view View() const { return {static_cast<const char*>(data_), size_}; }
-
- private:
-  void* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 int RunColour(const std::vector<std::string>& args) {
   tags::TPaintSettings settings;
   std::string path;
@@ -104,15 +71,9 @@ int RunColour(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: tavix-cli colour [--bold] [--simple] FILE\n");
     return cli::kUsageError;
   }
-  TMappedFile mapped;
-  std::string read;
-  std::string_view text;
-  if (mapped.Open(path)) {
-    text = mapped.View();
-  } else {
-    if (!cli::ReadWholeFile(path, read)) return cli::kUsageError;
-    text = read;
-  }
+  cli::InputFile input;
+  if (!input.Open(path)) return cli::kUsageError;
+  const std::string_view text = input.View();
 
   // Runs go straight to the output buffer: a large page gives millions.
   constexpr std::size_t kChunk = 1 << 16;

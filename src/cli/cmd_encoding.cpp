@@ -46,12 +46,14 @@ int Detect(const std::vector<std::string>& args) {
   if (!OnlyFiles("detect", args, files)) return cli::kUsageError;
   if (files.empty()) return Usage("detect", "no file given (usage: detect FILE...)");
   int status = 0;
-  std::string text, out;
+  std::string out;
+  cli::InputFile input;
   for (const auto& path : files) {
-    if (!cli::ReadWholeFile(path, text)) {
+    if (!input.Open(path)) {
       status = cli::kUsageError;
       continue;
     }
+    const std::string_view text = input.View();
     const char* name = IsBinaryText(text) ? KanjiCodeName(kcBinary) : KanjiCodeName(DetectKanjiCode(text));
     out.append(name).append("\t").append(path).append("\n");
   }
@@ -94,9 +96,9 @@ int Convert(const std::vector<std::string>& args) {
   else if (to.empty()) return Usage("convert", "missing --to sjis|euc|jis");
   else return Usage("convert", "unknown target '" + to + "' (sjis, euc or jis)");
   if (files.size() != 1) return Usage("convert", "expects one file (usage: convert --to sjis|euc|jis FILE)");
-  std::string text;
-  if (!cli::ReadWholeFile(files[0], text)) return cli::kUsageError;
-  return WriteAll(ConvertKanjiCode(text, target)) ? 0 : cli::kUsageError;
+  cli::InputFile input;
+  if (!input.Open(files[0])) return cli::kUsageError;
+  return WriteAll(ConvertKanjiCode(input.View(), target)) ? 0 : cli::kUsageError;
 }
 
 const cli::CliRegistration kDetect({"detect", "detect FILE...   encoding of each file (EUC, SJIS, JIS, UTF-8, Binary)", Detect});

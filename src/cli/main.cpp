@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,40 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   }
   ::close(fd);
   out.resize(got);
+  return true;
+}
+
+InputFile::~InputFile() { Unmap(); }
+
+void InputFile::Unmap() {
+  if (map_) ::munmap(map_, mapSize_);
+  map_ = nullptr;
+  mapSize_ = 0;
+}
+
+bool InputFile::Open(const std::string& path) {
+  Unmap();
+  read_.clear();
+  view_ = {};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ,
+                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (p != MAP_FAILED) {
+        map_ = p;
+        mapSize_ = static_cast<size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  if (map_) {
+    view_ = {static_cast<const char*>(map_), mapSize_};
+    return true;
+  }
+  if (!ReadWholeFile(path, read_)) return false;
+  view_ = read_;
   return true;
 }
 
