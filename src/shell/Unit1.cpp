@@ -3,6 +3,7 @@
 #include "shell/Unit1.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QFile>
 #include <QCheckBox>
@@ -482,10 +483,16 @@ void TMainForm::BuildStatusBar() {
   QStatusBar* sb = statusBar();
   sb->setObjectName(QStringLiteral("StatusBar1"));
   const char* initial[7] = {"", "変更なし", "DOCTYPE宣言なし", "SJIS", "", "", ""};
+  // The widths were chosen for a smaller Windows face; with the Japanese
+  // faces here a panel widens to hold its longest usual text.
+  const char* longest[7] = {"行番号：99999　列番号：9999　バイト数：9999999　エラー数：999",
+                            "変更済み", "XHTML 1.0 Transitional", "Unicode", "色分け処理中",
+                            "", ""};
   for (int i = 0; i < 7; ++i) {
     auto* l = new QLabel(QString::fromUtf8(initial[i]), sb);
     l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    l->setFixedWidth(kStatusWidths[i]);
+    const int need = l->fontMetrics().horizontalAdvance(QString::fromUtf8(longest[i])) + 12;
+    l->setFixedWidth(std::max(kStatusWidths[i], need));
     l->setFrameShape(QFrame::StyledPanel);
     sb->addWidget(l);
     StatusPanels[i] = l;
