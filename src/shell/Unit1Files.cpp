@@ -267,7 +267,11 @@ bool TMainForm::WriteDocument(int doc, const QString& path) {
       EndLinesWithCrLf(out);
       if (sc.HadBom) out.insert(0, "\xEF\xBB\xBF");
     } else {
-      out = ConvertKanjiCode(text, target);
+      // The document holds Shift_JIS (it was normalised at open), so the
+      // source is known: a scan could take half-width katakana for
+      // undecided text or a user-defined character for EUC-JP, and then
+      // write it unconverted or mangle it.
+      out = ConvertKanjiCodeFrom(text, scSJIS, target);
       EndLinesWithCrLf(out);
     }
   }

@@ -32,6 +32,8 @@ class MainFormFilesTest : public QObject {
   void closeSelectsNeighbour();
   void saveAndReopenInEveryPutCode_data();
   void saveAndReopenInEveryPutCode();
+  void saveConvertsTextTheScanMisreads_data();
+  void saveConvertsTextTheScanMisreads();
   void newDocumentSavedAsOpenedIsSjis();
   void binaryFileRoundTrip();
   void utf8ReplacementIsReported();
@@ -171,6 +173,37 @@ void MainFormFilesTest::saveAndReopenInEveryPutCode() {
   QCOMPARE(f->CurrentEditor->Text(), PageSjis());
   QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, savedCode);
   QVERIFY(fx.prompt->messages.isEmpty());
+}
+
+// The document always holds Shift_JIS, so saving converts from Shift_JIS
+// even where a scan of the bytes would guess otherwise: half-width katakana
+// alone look undecided, a user-defined character (F0..F9 lead) looks EUC-JP.
+void MainFormFilesTest::saveConvertsTextTheScanMisreads_data() {
+  QTest::addColumn<QByteArray>("sjis");
+  QTest::addColumn<int>("putCode");
+  QTest::addColumn<QByteArray>("written");
+  const QByteArray kana("\xB1\xB2\xB3\xB4\r\n");             // ｱｲｳｴ
+  const QByteArray gaiji("<p>\xF0\x40\x82\xA0</p>\r\n");     // user-defined, あ
+  QTest::newRow("kana-euc") << kana << 2
+                            << QByteArray("\x8E\xB1\x8E\xB2\x8E\xB3\x8E\xB4\r\n");
+  QTest::newRow("kana-jis") << kana << 1 << QByteArray("\x1B$B%\"%$%&%(\x1B(J\r\n");
+  QTest::newRow("gaiji-sjis") << gaiji << 0 << gaiji;
+  QTest::newRow("gaiji-euc") << gaiji << 2 << QByteArray("<p>\xFF\xA1\xA4\xA2</p>\r\n");
+}
+
+void MainFormFilesTest::saveConvertsTextTheScanMisreads() {
+  QFETCH(QByteArray, sjis);
+  QFETCH(int, putCode);
+  QFETCH(QByteArray, written);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->FileCreate1Execute();
+  f->CurrentEditor->SetText(std::string(sjis.constData(), size_t(sjis.size())));
+  AppFlag().PutCode = putCode;
+  const QString out = fx.Path("saved.html");
+  fx.prompt->fileNames.push_back(out);
+  QVERIFY(f->FileSaveAs1Execute());
+  QCOMPARE(TWindowFixture::Read(out), written);
 }
 
 void MainFormFilesTest::newDocumentSavedAsOpenedIsSjis() {
