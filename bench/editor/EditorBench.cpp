@@ -155,6 +155,25 @@ void BM_ApplyFormatRuns1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyFormatRuns1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Colouring a freshly loaded page as the colouring pass does: the whole
+// text in one colour, then its tags on top.
+void BM_ColourFreshPage1MB(benchmark::State& state) {
+  const std::string page = Page(1 << 20);
+  std::vector<TFormatRun> runs = TagRuns(page);
+  runs.insert(runs.begin(), TFormatRun{0, int(page.size()), QColor(0, 0, 0), false});
+  TRichEditVx e;
+  e.resize(800, 600);
+  e.show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.SetText(page);
+    state.ResumeTiming();
+    e.ApplyFormatRuns(runs);
+  }
+  state.counters["runs"] = double(runs.size());
+}
+BENCHMARK(BM_ColourFreshPage1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A snapshot push alone: a typed key, then a caret key ends the step.
 void BM_SnapshotPush10MB(benchmark::State& state) {
   const std::string page = Page(10 << 20);

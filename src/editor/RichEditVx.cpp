@@ -458,6 +458,146 @@ struct TRichEditVx::Impl {
     return c.selectedText();
   }
 
+  // --- colouring ---
+  struct MappedRun {
+    int A, B;   // widget characters
+    int Color;  // index of a distinct valid colour, -1 none
+    bool Bold;
+    QColor Value;
+  };
+
+  static QTextCharFormat RunFormat(const MappedRun& r) {
+    QTextCharFormat f;
+    if (r.Value.isValid()) f.setForeground(r.Value);
+    f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+    return f;
+  }
+
+  // What the previous layer left: one format over [A, B), so the next
+  // layer need not read the formats there again.
+  struct UniformSpan {
+    int A = 0, B = -1;
+    QTextCharFormat Format;
+  };
+
+  // One layer of rising, disjoint runs [from, to). A run whose characters
+  // all end up in one format becomes one setCharFormat; otherwise it is
+  // merged as a whole. Current formats come from the fragments (a line
+  // break counts as a character with the format the next block reports for
+  // it), or from `span` when the layer lies inside it.
+  void ApplyLayer(QTextCursor& c, const MappedRun* from, const MappedRun* to, UniformSpan& span) {
+    struct Op {
+      int A, B, Result;  // Result -1: merge the run's own format
+      const MappedRun* Run;
+    };
+    struct Outcome {
+      int Result;  // index into results, -1 when only a merge is exact
+      bool Changed;
+    };
+    std::vector<Op> ops;
+    ops.reserve(size_t(to - from));
+    std::vector<QTextCharFormat> results;
+    QHash<quint64, Outcome> memo;  // (current format index, run kind) -> outcome
+    auto outcomeFor = [&](int current, const MappedRun& r, auto&& currentFormat) {
+      const quint64 key = (quint64(quint32(current)) << 32) | (quint64(quint32(r.Color + 1)) << 1) | quint64(r.Bold);
+      const auto found = memo.constFind(key);
+      if (found != memo.cend()) return *found;
+      const QTextCharFormat cur = currentFormat();
+      Outcome o{-1, true};
+      // A format tied to an object is left to the merge, which keeps it.
+      if (cur.objectIndex() == -1) {
+        QTextCharFormat m = cur;
+        m.merge(RunFormat(r));
+        o.Changed = !(m == cur);
+        const auto it = std::find(results.begin(), results.end(), m);
+        o.Result = int(it - results.begin());
+        if (it == results.end()) results.push_back(m);
+      }
+      memo.insert(key, o);
+      return o;
+    };
+    const MappedRun* r = from;
+    int runResult = -2;  // -2 nothing seen yet, -1 mixed
+    bool runChanged = false;
+    auto finishRun = [&] {
+      if (runChanged && runResult != -2) {
+        if (runResult >= 0 && !ops.empty() && ops.back().Result == runResult && ops.back().B == r->A)
+          ops.back().B = r->B;  // touching runs with one result: one call
+        else
+          ops.push_back({r->A, r->B, runResult, r});
+      }
+      ++r;
+      runResult = -2;
+      runChanged = false;
+    };
+    if (from->A >= span.A && (to - 1)->B <= span.B) {
+      while (r != to) {
+        const Outcome o = outcomeFor(-1, *r, [&] { return span.Format; });
+        runResult = o.Result;
+        runChanged = o.Changed;
+        finishRun();
+      }
+    } else {
+      QTextBlock b = doc->findBlock(from->A);
+      int at = b.isValid() ? b.position() : 0;
+      QTextBlock::iterator it = b.isValid() ? b.begin() : QTextBlock::iterator();
+      while (b.isValid() && r != to) {
+        const bool inText = !it.atEnd();
+        QTextFragment frag;
+        QTextBlock next;
+        int len = 1;
+        if (inText) {
+          frag = it.fragment();
+          len = frag.length();
+        } else {
+          next = b.next();
+          if (!next.isValid()) break;  // the document's last break is never formatted
+        }
+        const int fa = at, fb = at + len;
+        if (fb > r->A) {
+          const int current = inText ? frag.charFormatIndex() : next.charFormatIndex();
+          while (r != to && r->A < fb) {
+            if (r->B > fa) {
+              const Outcome o =
+                  outcomeFor(current, *r, [&] { return inText ? frag.charFormat() : next.charFormat(); });
+              runResult = runResult == -2 || runResult == o.Result ? o.Result : -1;
+              runChanged = runChanged || o.Changed;
+            }
+            if (r->B > fb) break;
+            finishRun();
+          }
+        }
+        at = fb;
+        if (inText) {
+          ++it;
+        } else {
+          b = next;
+          it = b.begin();
+        }
+      }
+      // Anything the walk could not see is merged as it is.
+      while (r != to) {
+        runResult = -1;
+        runChanged = true;
+        finishRun();
+      }
+    }
+    for (const Op& op : ops) {
+      c.setPosition(op.A);
+      c.setPosition(op.B, QTextCursor::KeepAnchor);
+      if (op.Result >= 0)
+        c.setCharFormat(results[size_t(op.Result)]);
+      else
+        c.mergeCharFormat(RunFormat(*op.Run));
+    }
+    span = UniformSpan();
+    if (ops.size() == 1 && ops[0].Result >= 0 && to - from == 1) {
+      span.A = ops[0].A;
+      span.B = ops[0].B;
+      span.Format = results[size_t(ops[0].Result)];
+    }
+  }
+
   // --- snapshots ---
   // Character formats other than the plain one, as runs in widget
   // characters with their formats in a table.
@@ -717,25 +857,46 @@ int TRichEditVx::CharToPos(int ch) const { return d_->CharToPos(ch); }
 
 // --- formats ---
 
+// Runs are applied in layers: each maximal stretch of rising, disjoint
+// runs is one layer (a colouring pass is the page in the text colour, then
+// its tags). Within a layer every character takes its current format merged
+// with its run's; that result is worked out once per distinct pair and set
+// with plain setCharFormat calls, which skip the per-range merge and format
+// lookup inside the document. Touching runs that end up alike become one
+// call, and runs that would change nothing are left alone.
 void TRichEditVx::ApplyFormatRuns(const std::vector<TFormatRun>& runs) {
   if (runs.empty()) return;
   const bool wasBlocked = blockSignals(true);
   setUpdatesEnabled(false);
   d_->formatOnly = true;  // no text changes: the line table stays valid
+  std::vector<Impl::MappedRun> mapped;
+  mapped.reserve(runs.size());
+  {
+    Impl::Walker w;
+    std::vector<QColor> colors;
+    for (const TFormatRun& r : runs) {
+      if (r.Length <= 0) continue;
+      const int a = d_->WalkTo(w, r.Start);
+      const int b = d_->WalkTo(w, r.Start + r.Length);
+      if (b <= a) continue;
+      int color = -1;
+      if (r.Color.isValid()) {
+        const auto it = std::find(colors.begin(), colors.end(), r.Color);
+        color = int(it - colors.begin());
+        if (it == colors.end()) colors.push_back(r.Color);
+      }
+      mapped.push_back({a, b, color, r.Bold, r.Color});
+    }
+  }
   QTextCursor c(d_->doc);
-  Impl::Walker w;
   c.beginEditBlock();
-  for (const TFormatRun& r : runs) {
-    if (r.Length <= 0) continue;
-    const int a = d_->WalkTo(w, r.Start);
-    const int b = d_->WalkTo(w, r.Start + r.Length);
-    if (b <= a) continue;
-    c.setPosition(a);
-    c.setPosition(b, QTextCursor::KeepAnchor);
-    QTextCharFormat f;
-    if (r.Color.isValid()) f.setForeground(r.Color);
-    f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
-    c.mergeCharFormat(f);
+  Impl::UniformSpan span;
+  size_t first = 0;
+  while (first < mapped.size()) {
+    size_t last = first + 1;
+    while (last < mapped.size() && mapped[last].A >= mapped[last - 1].B) ++last;
+    d_->ApplyLayer(c, mapped.data() + first, mapped.data() + last, span);
+    first = last;
   }
   c.endEditBlock();
   d_->formatOnly = false;

@@ -66,6 +66,33 @@ bool BoldAt(const TRichEditVx& e, int ch) {
   return c.charFormat().fontWeight() >= QFont::Bold;
 }
 
+// Every character's whole format, line breaks included (a block reports
+// the format of the break before it), and each block's own.
+std::vector<QTextCharFormat> AllFormats(const TRichEditVx& e) {
+  std::vector<QTextCharFormat> out;
+  for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next()) {
+    out.push_back(b.charFormat());
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      for (int i = 0; i < it.fragment().length(); ++i) out.push_back(it.fragment().charFormat());
+  }
+  return out;
+}
+
+// What applying runs means: each run merged in turn over its characters.
+void MergeEachRun(TRichEditVx& e, const std::vector<TFormatRun>& runs) {
+  for (const TFormatRun& r : runs) {
+    if (r.Length <= 0) continue;
+    QTextCursor c(e.document());
+    c.setPosition(e.PosToChar(r.Start));
+    c.setPosition(e.PosToChar(r.Start + r.Length), QTextCursor::KeepAnchor);
+    if (!c.hasSelection()) continue;
+    QTextCharFormat f;
+    if (r.Color.isValid()) f.setForeground(r.Color);
+    f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+    c.mergeCharFormat(f);
+  }
+}
+
 }  // namespace
 
 class RichEditVxTest : public QObject {
@@ -83,6 +110,7 @@ class RichEditVxTest : public QObject {
   void ringKeepsFifteen();
   void restoreRaisesOneChange();
   void formatsSurviveUndo();
+  void formatRunsEqualMergingEachRun();
   void restoresMatchSnapshots();
   void selFormatColoursInsertion();
   void documentEditorLeavesCtrlKeysToWindow();
@@ -369,6 +397,78 @@ void RichEditVxTest::formatsSurviveUndo() {
   QVERIFY(BoldAt(e, 3));
   QVERIFY(!BoldAt(e, 5));
   QCOMPARE(ColorAt(e, 7), QColor(Qt::red));
+}
+
+// Applying a list of runs gives every character, line breaks included,
+// exactly the format that merging each run in turn gives: the same
+// properties in the same order, over text with double-byte characters,
+// empty lines and formats of its own, for lists in and out of order,
+// overlapping, touching, without a colour, and applied again on top.
+void RichEditVxTest::formatRunsEqualMergingEachRun() {
+  const std::string text = "<p>" + kNichi + kHon + "</p>\r\n\r\n<a href=\"" + kGo + "\">x</a>\r\n" + kA + "\r\n\r\nend";
+  const int n = int(text.size());
+  const QColor red(Qt::red), blue(Qt::blue), none;
+  struct Case {
+    const char* name;
+    std::vector<TFormatRun> runs;
+  };
+  const std::vector<Case> cases = {
+      {"whole text then tags", {{0, n, red, false}, {0, 3, blue, true}, {12, 9, blue, false}, {n - 3, 3, blue, true}}},
+      {"touching runs alike", {{0, 2, blue, true}, {2, 5, blue, true}, {7, 6, blue, true}}},
+      {"over line breaks", {{5, 12, red, true}, {17, 4, blue, false}}},
+      {"inside a double-byte character", {{4, 1, red, false}, {6, 3, blue, true}}},
+      {"no colour", {{0, n, none, true}, {3, 10, none, false}, {20, 5, red, false}}},
+      {"colour after none", {{0, 10, none, true}, {2, 4, red, false}}},
+      {"overlapping and out of order", {{10, 8, red, false}, {2, 12, blue, true}, {0, 5, none, false}, {1, 30, red, true}}},
+      {"empty and past the end", {{3, 0, red, true}, {n - 2, 50, blue, true}, {n + 5, 3, red, false}}},
+  };
+  for (const Case& k : cases) {
+    for (int pass = 0; pass < 2; ++pass) {
+      TRichEditVx e, ref;
+      for (TRichEditVx* x : {&e, &ref}) {
+        x->SetText(text);
+        // Formats of its own: an italic stretch, and on the second pass an
+        // earlier colouring underneath.
+        QTextCursor c(x->document());
+        c.setPosition(2);
+        c.setPosition(15, QTextCursor::KeepAnchor);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        c.mergeCharFormat(italic);
+      }
+      if (pass == 1) {
+        e.ApplyFormatRuns(cases[0].runs);
+        MergeEachRun(ref, cases[0].runs);
+      }
+      e.ApplyFormatRuns(k.runs);
+      MergeEachRun(ref, k.runs);
+      QCOMPARE(e.Text(), text);
+      const std::vector<QTextCharFormat> got = AllFormats(e), want = AllFormats(ref);
+      QCOMPARE(got.size(), want.size());
+      for (size_t i = 0; i < got.size(); ++i)
+        if (!(got[i] == want[i])) QFAIL(qPrintable(QStringLiteral("%1, pass %2: format %3 differs").arg(k.name).arg(pass).arg(i)));
+    }
+  }
+  // Random lists over a longer text, each applied over the last.
+  std::string longText;
+  for (int i = 0; i < 30; ++i) longText += (i % 4 ? "<td>" + kNichi + "ab</td>" : std::string()) + "\r\n";
+  const int len = int(longText.size());
+  TRichEditVx e, ref;
+  e.SetText(longText);
+  ref.SetText(longText);
+  std::mt19937 rng(5);
+  const QColor colors[] = {red, blue, none};
+  for (int round = 0; round < 20; ++round) {
+    std::vector<TFormatRun> runs;
+    if (round % 2) runs.push_back({0, len, red, false});
+    const int count = int(rng() % 40);
+    for (int i = 0; i < count; ++i)
+      runs.push_back({int(rng() % unsigned(len)), int(rng() % 12), colors[rng() % 3], bool(rng() % 2)});
+    if (round % 3) std::sort(runs.begin() + (round % 2), runs.end(), [](auto& l, auto& r) { return l.Start < r.Start; });
+    e.ApplyFormatRuns(runs);
+    MergeEachRun(ref, runs);
+    QVERIFY2(AllFormats(e) == AllFormats(ref), qPrintable(QStringLiteral("round %1").arg(round)));
+  }
 }
 
 // Each step edits the text and recolours parts of it, then a click ends the
