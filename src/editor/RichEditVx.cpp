@@ -598,6 +598,97 @@ struct TRichEditVx::Impl {
     }
   }
 
+  // A base run and a layer of runs inside it, in one pass, for text that
+  // already has formats of its own (colouring a coloured page again): each
+  // piece is set straight to what the two merges give it, so what is
+  // coloured as before stays untouched. Returns false, having changed
+  // nothing, when that would take more calls than setting the base first.
+  bool ApplyOverBase(QTextCursor& c, const MappedRun& base, const MappedRun* from, const MappedRun* to) {
+    if (from->A < base.A || (to - 1)->B > base.B) return false;
+    struct Op {
+      int A, B, Result;
+    };
+    std::vector<Op> ops;
+    std::vector<QTextCharFormat> results;
+    QHash<quint64, int> memo;  // (current format index, run kind) -> result, -1 unchanged
+    const size_t limit = size_t(to - from) + 1;
+    QTextBlock b = doc->findBlock(base.A);
+    if (!b.isValid()) return false;
+    int at = b.position();
+    QTextBlock::iterator it = b.begin();
+    const MappedRun* r = from;
+    int firstIndex = -1, seen = 0;
+    bool mixed = false;
+    while (b.isValid() && at < base.B) {
+      const bool inText = !it.atEnd();
+      QTextFragment frag;
+      QTextBlock next;
+      int len = 1;
+      if (inText) {
+        frag = it.fragment();
+        len = frag.length();
+      } else {
+        next = b.next();
+        if (!next.isValid()) break;
+      }
+      const int fa = at, fb = at + len;
+      const int end = std::min(fb, base.B);
+      if (fb > base.A) {
+        const int current = inText ? frag.charFormatIndex() : next.charFormatIndex();
+        // A page in one format throughout is a fresh one: the base first
+        // is the cheaper way there.
+        if (firstIndex < 0) firstIndex = current;
+        mixed = mixed || current != firstIndex;
+        if (!mixed && ++seen > 64) return false;
+        for (int x = std::max(fa, base.A); x < end;) {
+          while (r != to && r->B <= x) ++r;
+          const MappedRun* top = r != to && r->A <= x ? r : nullptr;
+          const int y = top ? std::min(end, top->B) : r != to ? std::min(end, r->A) : end;
+          const quint64 kind = top ? ((quint64(quint32(top->Color + 1)) << 1 | quint64(top->Bold)) + 1) : 0;
+          const quint64 key = (quint64(quint32(current)) << 32) | kind;
+          auto found = memo.constFind(key);
+          if (found == memo.cend()) {
+            const QTextCharFormat cur = inText ? frag.charFormat() : next.charFormat();
+            if (cur.objectIndex() != -1) return false;  // left to the merge, which keeps the object
+            QTextCharFormat m = cur;
+            m.merge(RunFormat(base));
+            if (top) m.merge(RunFormat(*top));
+            int id = -1;
+            if (!(m == cur)) {
+              const auto f = std::find(results.begin(), results.end(), m);
+              id = int(f - results.begin());
+              if (f == results.end()) results.push_back(m);
+            }
+            found = memo.insert(key, id);
+          }
+          const int id = *found;
+          if (id >= 0) {
+            if (!ops.empty() && ops.back().B == x && ops.back().Result == id)
+              ops.back().B = y;
+            else
+              ops.push_back({x, y, id});
+            if (ops.size() > limit) return false;
+          }
+          x = y;
+        }
+      }
+      at = fb;
+      if (inText) {
+        ++it;
+      } else {
+        b = next;
+        it = b.begin();
+      }
+    }
+    if (at < base.B) return false;  // did not see it all
+    for (const Op& op : ops) {
+      c.setPosition(op.A);
+      c.setPosition(op.B, QTextCursor::KeepAnchor);
+      c.setCharFormat(results[size_t(op.Result)]);
+    }
+    return true;
+  }
+
   // --- snapshots ---
   // Character formats other than the plain one, as runs in widget
   // characters with their formats in a table.
@@ -863,7 +954,9 @@ int TRichEditVx::CharToPos(int ch) const { return d_->CharToPos(ch); }
 // with its run's; that result is worked out once per distinct pair and set
 // with plain setCharFormat calls, which skip the per-range merge and format
 // lookup inside the document. Touching runs that end up alike become one
-// call, and runs that would change nothing are left alone.
+// call, and runs that would change nothing are left alone. A single run
+// followed by a layer inside it over an already coloured page (colouring
+// again) is done as one layer of what actually changes.
 void TRichEditVx::ApplyFormatRuns(const std::vector<TFormatRun>& runs) {
   if (runs.empty()) return;
   const bool wasBlocked = blockSignals(true);
@@ -891,10 +984,22 @@ void TRichEditVx::ApplyFormatRuns(const std::vector<TFormatRun>& runs) {
   QTextCursor c(d_->doc);
   c.beginEditBlock();
   Impl::UniformSpan span;
-  size_t first = 0;
-  while (first < mapped.size()) {
+  auto layerEnd = [&](size_t first) {
     size_t last = first + 1;
     while (last < mapped.size() && mapped[last].A >= mapped[last - 1].B) ++last;
+    return last;
+  };
+  size_t first = 0;
+  while (first < mapped.size()) {
+    const size_t last = layerEnd(first);
+    if (last == first + 1 && last < mapped.size()) {
+      const size_t next = layerEnd(last);
+      if (d_->ApplyOverBase(c, mapped[first], mapped.data() + last, mapped.data() + next)) {
+        span = Impl::UniformSpan();
+        first = next;
+        continue;
+      }
+    }
     d_->ApplyLayer(c, mapped.data() + first, mapped.data() + last, span);
     first = last;
   }

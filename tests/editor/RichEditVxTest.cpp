@@ -419,16 +419,18 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
       {"inside a double-byte character", {{4, 1, red, false}, {6, 3, blue, true}}},
       {"no colour", {{0, n, none, true}, {3, 10, none, false}, {20, 5, red, false}}},
       {"colour after none", {{0, 10, none, true}, {2, 4, red, false}}},
+      {"tags without colour over the whole text", {{0, n, red, false}, {2, 5, none, true}, {12, 4, none, false}}},
       {"overlapping and out of order", {{10, 8, red, false}, {2, 12, blue, true}, {0, 5, none, false}, {1, 30, red, true}}},
       {"empty and past the end", {{3, 0, red, true}, {n - 2, 50, blue, true}, {n + 5, 3, red, false}}},
   };
   for (const Case& k : cases) {
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
       TRichEditVx e, ref;
       for (TRichEditVx* x : {&e, &ref}) {
         x->SetText(text);
-        // Formats of its own: an italic stretch, and on the second pass an
-        // earlier colouring underneath.
+        // Formats of its own: an italic stretch, then on later passes an
+        // earlier colouring underneath: another one, or the same one with
+        // a few characters coloured since (colouring again).
         QTextCursor c(x->document());
         c.setPosition(2);
         c.setPosition(15, QTextCursor::KeepAnchor);
@@ -436,9 +438,15 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
         italic.setFontItalic(true);
         c.mergeCharFormat(italic);
       }
-      if (pass == 1) {
-        e.ApplyFormatRuns(cases[0].runs);
-        MergeEachRun(ref, cases[0].runs);
+      if (pass > 0) {
+        const std::vector<TFormatRun> before = pass == 1 ? cases[0].runs : k.runs;
+        const std::vector<TFormatRun> since = {{3, 3, blue, true}, {13, 2, none, false}};
+        e.ApplyFormatRuns(before);
+        MergeEachRun(ref, before);
+        if (pass == 2) {
+          e.ApplyFormatRuns(since);
+          MergeEachRun(ref, since);
+        }
       }
       e.ApplyFormatRuns(k.runs);
       MergeEachRun(ref, k.runs);
