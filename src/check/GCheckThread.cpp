@@ -1,6 +1,9 @@
 // The checker thread and its main-thread steps.
 #include "check/GCheckThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -32,6 +35,7 @@ std::function<void()>& TMyThread::ExecuteGate() {
 }
 
 void TMyThread::Execute() {
+  if (priority() == QThread::LowestPriority) ::setpriority(PRIO_PROCESS, ::gettid(), 19);
   if (const auto& gate = ExecuteGate()) gate();
   // Only the job's own copies are read here; the text stays alive through
   // the shared pointer the job holds.
@@ -166,7 +170,13 @@ bool TGrammarCheck::Start(bool idlePriority) {
   connect(t, &QThread::finished, this, [this, t] { OnThreadFinished(t); }, Qt::QueuedConnection);
   connect(t, &QThread::finished, t, &QObject::deleteLater, Qt::QueuedConnection);
   ++started_;
-  t->start(idlePriority ? QThread::IdlePriority : QThread::NormalPriority);
+  // Not QThread::IdlePriority: on Linux that is SCHED_IDLE, which a busy
+  // machine can starve for as long as it stays busy, and an unprivileged
+  // thread can never leave it; closing the window, which waits for the
+  // check, would hang. The lowest priority plus the highest nice value
+  // (set by the worker itself) keeps the check behind everything else
+  // without stopping it.
+  t->start(idlePriority ? QThread::LowestPriority : QThread::NormalPriority);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <atomic>
 #include <memory>
 
@@ -54,9 +56,11 @@ struct TGate {
   std::atomic<bool> hold{false};
   std::atomic<int> runs{0};
   std::atomic<int> priority{-1};
+  std::atomic<int> nice{-100};
   TGate() {
     TMyThread::ExecuteGate() = [this] {
       priority = int(QThread::currentThread()->priority());
+      nice = ::getpriority(PRIO_PROCESS, ::gettid());
       ++runs;
       if (hold) {
         entered.release();
@@ -323,15 +327,19 @@ void CheckWidgetsTest::reopenedPageGetsItsTreeBack() {
 void CheckWidgetsTest::triggersAndPriorities_data() {
   QTest::addColumn<int>("trigger");
   QTest::addColumn<int>("priority");
-  QTest::newRow("status bar refresh") << 0 << int(QThread::IdlePriority);
-  QTest::newRow("new document") << 1 << int(QThread::NormalPriority);
-  QTest::newRow("press on the tabs") << 2 << int(QThread::NormalPriority);
-  QTest::newRow("window first shown") << 3 << int(QThread::NormalPriority);
+  QTest::addColumn<int>("nice");  // -1: the main thread's own
+  // The status bar's check runs behind everything else, but never under
+  // SCHED_IDLE, which a busy machine can starve for good.
+  QTest::newRow("status bar refresh") << 0 << int(QThread::LowestPriority) << 19;
+  QTest::newRow("new document") << 1 << int(QThread::NormalPriority) << -1;
+  QTest::newRow("press on the tabs") << 2 << int(QThread::NormalPriority) << -1;
+  QTest::newRow("window first shown") << 3 << int(QThread::NormalPriority) << -1;
 }
 
 void CheckWidgetsTest::triggersAndPriorities() {
   QFETCH(int, trigger);
   QFETCH(int, priority);
+  QFETCH(int, nice);
   TFixture fx;
   AppFlag().StartUpFunc = 1;  // showing the window opens no document of its own
   fx.NewDocument("<p>");
@@ -347,6 +355,7 @@ void CheckWidgetsTest::triggersAndPriorities() {
   QCOMPARE(fx.check->ChecksStarted(), started + 1);
   QCOMPARE(gate.runs.load(), 1);
   QCOMPARE(gate.priority.load(), priority);
+  QCOMPARE(gate.nice.load(), nice >= 0 ? nice : ::getpriority(PRIO_PROCESS, ::gettid()));
   QVERIFY(!AppFlag().CheckRunning);
 }
 
