@@ -224,8 +224,18 @@ void TMainForm::BuildMenus() {
   on("FileCloseAll", [this] { FileCloseAllExecute(); });
   on("FileExitSA", [this] { FileExitSAExecute(); });
   on("FileExit1", [this] { close(); });
-  on("EditUndo", [this] { if (DocCount) CurrentEditor->Undo(); });
-  on("EditRedo", [this] { if (DocCount) CurrentEditor->Redo(); });
+  // A restore moves the caret with the editor's notifications held back,
+  // so the status bar is refreshed here.
+  on("EditUndo", [this] {
+    if (!DocCount) return;
+    CurrentEditor->Undo();
+    UpdateStatusBar(true);
+  });
+  on("EditRedo", [this] {
+    if (!DocCount) return;
+    CurrentEditor->Redo();
+    UpdateStatusBar(true);
+  });
   on("EditCut1", [this] { if (DocCount) CurrentEditor->CutWithUndo(); });
   on("EditCopy1", [this] { if (DocCount) CurrentEditor->CopyText(); });
   on("EditPaste1", [this] { if (DocCount) CurrentEditor->PasteWithUndo(); });

@@ -41,6 +41,7 @@ class MainFormWindowTest : public QObject {
   void checkStartRule();
   void helpAndAbout();
   void keysReachTheCommands();
+  void undoRefreshesStatus();
   void userTagMenu();
   void missingFontFallsBack();
 };
@@ -474,6 +475,29 @@ void MainFormWindowTest::keysReachTheCommands() {
   QTest::keySequence(f->CurrentEditor, QKeySequence(QStringLiteral("Ctrl+N")));
   QCOMPARE(f->DocCount, 2);
   QVERIFY(fx.prompt->messages.isEmpty());
+}
+
+// An undo or redo moves the caret and changes the size without a key of
+// its own; the status bar follows.
+void MainFormWindowTest::undoRefreshesStatus() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  AppFlag().StartUpFunc = 1;
+  f->show();
+  QVERIFY(QTest::qWaitForWindowActive(f));
+  f->FileCreate1Execute();
+  f->CurrentEditor->setFocus();
+  QTRY_VERIFY(f->CurrentEditor->hasFocus());
+  QTest::keyClicks(f->CurrentEditor, "abc");
+  QTest::keyClick(f->CurrentEditor, Qt::Key_Return);
+  QTest::keyClicks(f->CurrentEditor, "d");
+  const QString typed = QString::fromUtf8("行番号：2　列番号：1　バイト数：6　エラー数：0");
+  QCOMPARE(f->StatusText(0), typed);
+  f->Act(QStringLiteral("EditUndo"))->trigger();
+  QCOMPARE(f->CurrentEditor->Text(), std::string("abc\r\n"));
+  QCOMPARE(f->StatusText(0), QString::fromUtf8("行番号：2　列番号：0　バイト数：5　エラー数：0"));
+  f->Act(QStringLiteral("EditRedo"))->trigger();
+  QCOMPARE(f->StatusText(0), typed);
 }
 
 void MainFormWindowTest::userTagMenu() {
