@@ -1,6 +1,8 @@
 // The background check on a real main window: the start rule and its
 // triggers, publishing into the error list, the structure tree and the
 // status bar, the jumps from both views, and closing while a check runs.
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -84,6 +86,9 @@ struct TFixture {
 
   TFixture() {
     DataPaths::SetProgramLocation(dir.path());
+    // A shipped data file makes the folder a portable install, so the window
+    // keeps its settings here and not in the user's configuration folder.
+    QFile(QDir(dir.path()).filePath(QStringLiteral("FileHistory.dat"))).open(QIODevice::WriteOnly);
     AppFlag() = DefaultAppFlag();
     check::AnchorInfo = {};
     tags::TagDataParse(table, kElementList);

@@ -54,6 +54,9 @@ struct Window {
 
   explicit Window(const QByteArray& userTagList = QByteArray()) {
     DataPaths::SetProgramLocation(dir.path());
+    // A shipped data file makes the folder a portable install, so the window
+    // keeps its settings here and not in the user's configuration folder.
+    QFile(QDir(dir.path()).filePath(QStringLiteral("FileHistory.dat"))).open(QIODevice::WriteOnly);
     if (!userTagList.isEmpty()) {
       QFile f(QDir(dir.path()).filePath(QStringLiteral("UserTagList.dat")));
       f.open(QIODevice::WriteOnly);
