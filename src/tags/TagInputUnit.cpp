@@ -1,5 +1,7 @@
 #include "tags/TagInputUnit.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -165,6 +167,20 @@ void TTagInputWnd::SelectRow(int row) {
   TagListView->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
+void TTagInputWnd::MoveSelection(int key) {
+  const int count = RowCount();
+  if (count == 0) return;
+  const int rowHeight = std::max(1, TagListView->sizeHintForRow(0));
+  const int page = std::max(1, TagListView->viewport()->height() / rowHeight - 1);
+  const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : key == Qt::Key_PageDown ? page : -page;
+  int row = SelectedRow();
+  row = row < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(row + step, 0, count - 1);
+  const QModelIndex index = model_->index(row, 0);
+  TagListView->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  TagListView->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
 bool TTagInputWnd::TakeSelectedCaption() {
   const int row = SelectedRow();
   if (row < 0) return false;
@@ -220,6 +236,12 @@ bool TTagInputWnd::TagInputKeyPress(QKeyEvent* e) {
     // Take back what opened the list: the "<>" or the space.
     c.TagInputSetEnd();
     c.DeleteBeforeCaret(elementList ? 2 : 1);
+    return true;
+  }
+  if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+    // The arrows walk the list, as in any completion list; Enter then takes
+    // the row they reached.
+    MoveSelection(key);
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -45,6 +45,7 @@ class TTagInputWnd : public QWidget {
   void SelectRow(int row);  // selects, makes current and scrolls it to the top
   // The selected row's caption into TagInput; false (and nothing changed)
   // when no row is selected.
+  void MoveSelection(int key);  // Up, Down, Page Up, Page Down
   bool TakeSelectedCaption();
 
   // Handlers.

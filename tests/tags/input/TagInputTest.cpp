@@ -167,6 +167,32 @@ class TagInputTest : public QObject {
     CheckColours("TEEEEEAAAAAAAESSST");
   }
 
+  // The arrows walk the list from the row the typing reached; Enter takes
+  // the row they stop on, and the list never runs past its ends.
+  void arrowsChooseTheRow() {
+    Type("<");
+    Type("ta");
+    const QStringList captions = Captions();
+    const int table = int(captions.indexOf(QStringLiteral("table")));
+    QVERIFY(table > 0 && table + 1 < captions.size());
+    Key(Qt::Key_Down);
+    QCOMPARE(SelectedCaption(), captions[table + 1]);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    QCOMPARE(SelectedCaption(), captions[table - 1]);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    QVERIFY(ctl_->PopupOpen());
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), QStringLiteral("<") + captions[table + 1] + QStringLiteral(">"));
+
+    Type(" ");
+    QVERIFY(ctl_->PopupOpen());
+    const int rows = int(Captions().size());
+    for (int i = 0; i < rows + 3; ++i) Key(Qt::Key_PageDown);
+    QCOMPARE(SelectedCaption(), Captions().last());
+  }
+
   // Typed text is committed as it is, and a space goes on to the attributes.
   void spaceCommitsTypedName() {
     Type("<img ");
