@@ -47,6 +47,36 @@ class Out {
 
 constexpr size_t kChunk = 1 << 16;
 
+// Runs a converter over the text in chunks: 64 bytes at a time through
+// `block` while it can take them (it returns 0 when a block needs the
+// byte-wise rules), else `step`, one character at a time. `room(k)` is the
+// output room that k input bytes may need. `step` and `i` share state with
+// the caller: `step` advances `i` and returns the new write position.
+template <class Block, class Step, class Room>
+void RunChunked(const uint8_t* p, size_t n, size_t& i, Out& out, Room room, Block block, Step step) {
+  while (i < n) {
+    const size_t end = std::min(n, i + kChunk);
+    uint8_t* w = out.Room(room(end - i));
+    while (i < end) {
+#if defined(__SSE2__)
+      if (i + 65 <= n) {
+        if (size_t done = block(p + i, w)) {
+          i += done;
+          w += done;
+        } else {
+          for (const size_t stop = i + 64; i < stop;) w = step(w);
+        }
+        continue;
+      }
+#else
+      (void)block;
+#endif
+      w = step(w);
+    }
+    out.Done(w);
+  }
+}
+
 // The pair arithmetic split into per-byte tables. The formulas branch on
 // the second byte, which in Japanese text is close to random; table lookups
 // keep the converters free of mispredicted branches.
@@ -413,25 +443,8 @@ std::string EucToSjis(std::string_view text) {
     }
     return w;
   };
-  while (i < n) {
-    const size_t end = std::min(n, i + kChunk);
-    uint8_t* w = out.Room(end - i + 80);
-    while (i < end) {
-#if defined(__SSE2__)
-      if (i + 65 <= n) {
-        if (size_t done = EucToSjisBlock(p + i, w)) {
-          i += done;
-          w += done;
-        } else {
-          for (const size_t stop = i + 64; i < stop;) w = step(w);
-        }
-        continue;
-      }
-#endif
-      w = step(w);
-    }
-    out.Done(w);
-  }
+  RunChunked(p, n, i, out, [](size_t k) { return k + 80; },
+             [](const uint8_t* in, uint8_t* w) { return EucToSjisBlock(in, w); }, step);
   return out.Take();
 }
 
@@ -460,25 +473,8 @@ std::string SjisToEuc(std::string_view text) {
     }
     return w;
   };
-  while (i < n) {
-    const size_t end = std::min(n, i + kChunk);
-    uint8_t* w = out.Room((end - i) * 2 + 160);
-    while (i < end) {
-#if defined(__SSE2__)
-      if (i + 65 <= n) {
-        if (size_t done = SjisToEucBlock(p + i, w)) {
-          i += done;
-          w += done;
-        } else {
-          for (const size_t stop = i + 64; i < stop;) w = step(w);
-        }
-        continue;
-      }
-#endif
-      w = step(w);
-    }
-    out.Done(w);
-  }
+  RunChunked(p, n, i, out, [](size_t k) { return (k) * 2 + 160; },
+             [](const uint8_t* in, uint8_t* w) { return SjisToEucBlock(in, w); }, step);
   return out.Take();
 }
 
