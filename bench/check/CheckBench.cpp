@@ -18,13 +18,17 @@ namespace {
 
 std::vector<std::string> ElementLines() {
   static const char* const kNames[] = {
-      "a", "abbr", "acronym", "address", "area", "b", "base", "big", "blockquote", "body", "br", "button",
-      "caption", "center", "cite", "code", "col", "colgroup", "dd", "del", "dfn", "div", "dl", "dt", "em",
-      "fieldset", "font", "form", "h1", "h2", "h3", "h4", "h5", "h6", "head", "hr", "html", "i", "iframe",
-      "img", "input", "ins", "kbd", "label", "legend", "li", "link", "map", "meta", "noscript", "object",
-      "ol", "optgroup", "option", "p", "param", "pre", "q", "s", "samp", "script", "select", "small", "span",
-      "strike", "strong", "style", "sub", "sup", "table", "tbody", "td", "textarea", "tfoot", "th", "thead",
-      "title", "tr", "tt", "u", "ul", "var"};
+      "a",          "abbr",     "acronym", "address", "area",     "b",      "base",   "big",
+      "blockquote", "body",     "br",      "button",  "caption",  "center", "cite",   "code",
+      "col",        "colgroup", "dd",      "del",     "dfn",      "div",    "dl",     "dt",
+      "em",         "fieldset", "font",    "form",    "h1",       "h2",     "h3",     "h4",
+      "h5",         "h6",       "head",    "hr",      "html",     "i",      "iframe", "img",
+      "input",      "ins",      "kbd",     "label",   "legend",   "li",     "link",   "map",
+      "meta",       "noscript", "object",  "ol",      "optgroup", "option", "p",      "param",
+      "pre",        "q",        "s",       "samp",    "script",   "select", "small",  "span",
+      "strike",     "strong",   "style",   "sub",     "sup",      "table",  "tbody",  "td",
+      "textarea",   "tfoot",    "th",      "thead",   "title",    "tr",     "tt",     "u",
+      "ul",         "var"};
   std::vector<std::string> lines;
   for (const char* n : kNames) lines.push_back(std::string("+") + n + "&e3N3$s*e*@");
   return lines;
@@ -34,7 +38,8 @@ std::vector<std::string> ElementLines() {
 // unquoted attributes and comments, CR LF line breaks.
 std::string MakePage(size_t bytes) {
   std::string page =
-      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html lang=\"ja\">\r\n<head>\r\n"
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html "
+      "lang=\"ja\">\r\n<head>\r\n"
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
       "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\r\n"
       "<link rel=\"stylesheet\" href=\"style.css\">\r\n<title>性能測定用の日本語ページ</title>\r\n"
@@ -42,10 +47,13 @@ std::string MakePage(size_t bytes) {
   for (int i = 0; page.size() < bytes; ++i) {
     const std::string n = std::to_string(i);
     page += "<h2 id=\"sec" + n + "\">第" + n + "章　見出しのテキスト</h2>\r\n";
-    page += "<p class=\"body\">日本語の本文がここに入ります。これは性能を測るための文章で、全角の文字と"
-            "<a href=\"page" + n + ".html\">リンク</a>を含みます。<br>\r\n"
-            "改行のあとに続く文章も、ひらがな・カタカナ・漢字を混ぜて書かれています。"
-            "ソフトウェアの表示、データの保存、能力の評価。</p>\r\n";
+    page +=
+        "<p class=\"body\">日本語の本文がここに入ります。これは性能を測るための文章で、全角の文字と"
+        "<a href=\"page" +
+        n +
+        ".html\">リンク</a>を含みます。<br>\r\n"
+        "改行のあとに続く文章も、ひらがな・カタカナ・漢字を混ぜて書かれています。"
+        "ソフトウェアの表示、データの保存、能力の評価。</p>\r\n";
     page += "<!-- 節" + n + "の終わり -->\r\n";
     page += "<img src=\"images/pic" + std::to_string(i % 50) + ".gif\" alt=\"写真" + n +
             "\" width=\"100\" height=\"80\">\r\n";
@@ -70,7 +78,8 @@ void BM_Check(benchmark::State& state) {
     lines = r.ReportText.size();
     benchmark::DoNotOptimize(r);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
   state.counters["report_bytes"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_Check)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -89,7 +98,8 @@ void BM_CheckStrayLessThans(benchmark::State& state) {
   in.SourceText = page;
   in.ElementLines = ElementLines();
   for (auto _ : state) benchmark::DoNotOptimize(check::RunGrammarCheck(in));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_CheckStrayLessThans)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 

@@ -50,7 +50,8 @@ void Normalize(benchmark::State& state, const std::string& (*page)()) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
-void Convert(benchmark::State& state, const std::string& (*page)(), std::string (*fn)(std::string_view)) {
+void Convert(benchmark::State& state, const std::string& (*page)(),
+             std::string (*fn)(std::string_view)) {
   const std::string& text = page();
   for (auto _ : state) {
     std::string out = fn(text);

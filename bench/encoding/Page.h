@@ -19,17 +19,23 @@ inline std::string MakeSjisPage(size_t bytes) {
     unsigned n = pick(20, 60);
     for (unsigned i = 0; i < n; ++i) {
       unsigned kind = rng() % 100;
-      if (kind < 45) jis(out, 0x24, pick(0x21, 0x73));        // hiragana
-      else if (kind < 60) jis(out, 0x25, pick(0x21, 0x76));   // katakana
-      else if (kind < 95) jis(out, pick(0x30, 0x4E), pick(0x21, 0x7E));  // kanji (level 1)
-      else if (kind < 99) out += char(pick(0x21, 0x7E));       // ASCII inside sentences
-      else out += char(pick(0xB1, 0xDD));                     // half-width katakana (rare)
+      if (kind < 45)
+        jis(out, 0x24, pick(0x21, 0x73));  // hiragana
+      else if (kind < 60)
+        jis(out, 0x25, pick(0x21, 0x76));  // katakana
+      else if (kind < 95)
+        jis(out, pick(0x30, 0x4E), pick(0x21, 0x7E));  // kanji (level 1)
+      else if (kind < 99)
+        out += char(pick(0x21, 0x7E));  // ASCII inside sentences
+      else
+        out += char(pick(0xB1, 0xDD));  // half-width katakana (rare)
     }
     jis(out, 0x21, 0x23);  // ideographic full stop
   };
   std::string page =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html lang=\"ja\">\r\n"
-      "<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n<title>";
+      "<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+      "charset=Shift_JIS\">\r\n<title>";
   sentence(page);
   page += "</title>\r\n</head>\r\n<body bgcolor=\"#FFFFFF\">\r\n";
   int section = 0;

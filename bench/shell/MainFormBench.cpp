@@ -23,7 +23,8 @@ namespace {
 class TSilentPrompt : public TPrompt {
  public:
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
-                                  QMessageBox::StandardButtons, QMessageBox::StandardButton) override {
+                                  QMessageBox::StandardButtons,
+                                  QMessageBox::StandardButton) override {
     return QMessageBox::No;
   }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }

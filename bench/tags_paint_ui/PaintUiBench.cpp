@@ -20,10 +20,13 @@ namespace {
 // links, a table, a list, images and comments; about half the bytes text.
 std::string MakePage(std::size_t bytes) {
   static const char* const kSentences[] = {
-      "今日は良い天気です。", "東京の表参道で会いましょう。",
+      "今日は良い天気です。",
+      "東京の表参道で会いましょう。",
       "ポップアップとボタンの表示を確認してください。",
-      "ソースの色分けは高速でなければなりません。", "予定表を更新しました。",
-      "ホームページ作成の基本を説明します。", "お問い合わせはこちらへどうぞ。",
+      "ソースの色分けは高速でなければなりません。",
+      "予定表を更新しました。",
+      "ホームページ作成の基本を説明します。",
+      "お問い合わせはこちらへどうぞ。",
   };
   QString page = QString::fromUtf8(
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
@@ -37,15 +40,18 @@ std::string MakePage(std::size_t bytes) {
     const QString n = QString::number(k);
     QString block;
     block += QStringLiteral("<!-- ") + n + QStringLiteral(" -->\n");
-    block += QStringLiteral("<h2 id=\"s") + n + QStringLiteral("\">") + s() + QStringLiteral("</h2>\n");
+    block +=
+        QStringLiteral("<h2 id=\"s") + n + QStringLiteral("\">") + s() + QStringLiteral("</h2>\n");
     block += QStringLiteral("<p class=\"body\">") + s() + s() + QStringLiteral("<br>\n") + s() +
              QStringLiteral("<a href=\"page") + n + QStringLiteral(".html\" target=_blank>") + s() +
              QStringLiteral("</a>") + s() + QStringLiteral("</p>\n");
     block += QStringLiteral("<table border=1 width=\"100%\">\n  <tr><th>") + s() +
-             QStringLiteral("</th><td align=\"right\">") + s() + QStringLiteral("</td></tr>\n</table>\n");
+             QStringLiteral("</th><td align=\"right\">") + s() +
+             QStringLiteral("</td></tr>\n</table>\n");
     block += QStringLiteral("<ul>\n  <li>") + s() + QStringLiteral("</li>\n  <li><b>") + s() +
              QStringLiteral("</b></li>\n</ul>\n");
-    block += QStringLiteral("<img src=\"img/photo") + n + QStringLiteral(".jpg\" alt=\"photo\" width=\"120\">\n");
+    block += QStringLiteral("<img src=\"img/photo") + n +
+             QStringLiteral(".jpg\" alt=\"photo\" width=\"120\">\n");
     size += std::size_t(enc::SjisLength(block));
     page += block;
   }
@@ -92,8 +98,12 @@ void BM_Parts(benchmark::State& state) {
     formats.push_back({int(r.Start), int(r.Length), QColor(QRgb(r.Color)), r.Bold});
   for (auto _ : state) {
     switch (state.range(0)) {
-      case 0: benchmark::DoNotOptimize(ed->Text()); break;
-      case 1: benchmark::DoNotOptimize(tags::PaintRuns(page, settings)); break;
+      case 0:
+        benchmark::DoNotOptimize(ed->Text());
+        break;
+      case 1:
+        benchmark::DoNotOptimize(tags::PaintRuns(page, settings));
+        break;
       case 2:
         state.PauseTiming();
         ed->SetText(page);

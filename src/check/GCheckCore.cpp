@@ -2,9 +2,9 @@
 
 #include "encoding/AsciiText.h"
 
+#include <string.h>
 #include <algorithm>
 #include <cstring>
-#include <string.h>
 #include <unordered_set>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -16,17 +16,28 @@ TDocumentInfo AnchorInfo;
 
 const char* ItemKindName(int32_t kind) {
   switch (kind) {
-    case ikMeta: return "ikMeta";
-    case ikLink: return "ikLink";
-    case ikOther: return "ikOther";
-    case ikName: return "ikName";
-    case ikImport: return "ikImport";
-    case ikImage: return "ikImage";
-    case ikRemoteImage: return "ikRemoteImage";
-    case ikId: return "ikId";
-    case ikClass: return "ikClass";
-    case ikComment: return "ikComment";
-    default: return "?";
+    case ikMeta:
+      return "ikMeta";
+    case ikLink:
+      return "ikLink";
+    case ikOther:
+      return "ikOther";
+    case ikName:
+      return "ikName";
+    case ikImport:
+      return "ikImport";
+    case ikImage:
+      return "ikImage";
+    case ikRemoteImage:
+      return "ikRemoteImage";
+    case ikId:
+      return "ikId";
+    case ikClass:
+      return "ikClass";
+    case ikComment:
+      return "ikComment";
+    default:
+      return "?";
   }
 }
 
@@ -35,16 +46,22 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 constexpr char CR = '\r';
 
-constexpr bool IsLead(unsigned char c) { return IsLeadByte(c); }
-constexpr bool IsTrail(unsigned char c) { return IsTrailByte(c); }
+constexpr bool IsLead(unsigned char c) {
+  return IsLeadByte(c);
+}
+constexpr bool IsTrail(unsigned char c) {
+  return IsTrailByte(c);
+}
 
 // The markers that begin with "<", lower-case; the deprecated elements in
 // the order of their notes.
-constexpr std::string_view kLtMarkers[] = {
-    "<script", "<title", "<title>", "</title>", "<center", "<dir", "<menu", "<isindex", "<xmp",
-    "<applet", "<font", "<u>", "<blink", "<marquee"};
+constexpr std::string_view kLtMarkers[] = {"<script", "<title", "<title>",  "</title>", "<center",
+                                           "<dir",    "<menu",  "<isindex", "<xmp",     "<applet",
+                                           "<font",   "<u>",    "<blink",   "<marquee"};
 
-char LowerAsciiByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+char LowerAsciiByte(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 // Length of the longest prefix of s that is at most max bytes and does not
 // split a double-byte character.
@@ -98,7 +115,8 @@ class TForwardFinder {
             break;
           }
       } else {
-        const void* p = len == 1 ? std::memchr(base, needle_[0], span) : ::memmem(base, span, needle_.data(), len);
+        const void* p = len == 1 ? std::memchr(base, needle_[0], span)
+                                 : ::memmem(base, span, needle_.data(), len);
         if (p) hit = static_cast<size_t>(static_cast<const char*>(p) - hay_.data());
       }
     }
@@ -151,8 +169,10 @@ class TKnownNames {
   explicit TKnownNames(const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
       std::string_view name = ElementNameOfLine(line);
-      if (name.size() <= 7) packed_.push_back(Pack(name));
-      else long_.push_back(name);
+      if (name.size() <= 7)
+        packed_.push_back(Pack(name));
+      else
+        long_.push_back(name);
     }
     std::sort(packed_.begin(), packed_.end());
     std::sort(long_.begin(), long_.end());
@@ -165,7 +185,8 @@ class TKnownNames {
  private:
   static uint64_t Pack(std::string_view s) {
     uint64_t v = static_cast<uint64_t>(s.size()) << 56;
-    for (size_t i = 0; i < s.size(); ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    for (size_t i = 0; i < s.size(); ++i)
+      v |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
     return v;
   }
   std::vector<uint64_t> packed_;
@@ -186,8 +207,9 @@ std::string_view ElementNameOfLine(std::string_view line) {
 }
 
 TGrammarChecker::TGrammarChecker(const TCheckInput& input)
-    : in_(input), text_(input.SourceText), lowBuf_(std::make_unique_for_overwrite<char[]>(text_.size() + 1)) {
-}
+    : in_(input),
+      text_(input.SourceText),
+      lowBuf_(std::make_unique_for_overwrite<char[]>(text_.size() + 1)) {}
 
 // Folds ASCII upper-case letters only, stepping over double-byte characters
 // so that their second bytes (which may look like letters) stay untouched.
@@ -301,7 +323,8 @@ void TGrammarChecker::CheckBrackets() {
 void TGrammarChecker::CheckDocumentStart() {
   constexpr std::string_view kDoctype = "<!doctype";
   bool doctypeFirst = text_.size() >= kDoctype.size();
-  for (size_t i = 0; doctypeFirst && i < kDoctype.size(); ++i) doctypeFirst = LowerAsciiByte(text_[i]) == kDoctype[i];
+  for (size_t i = 0; doctypeFirst && i < kDoctype.size(); ++i)
+    doctypeFirst = LowerAsciiByte(text_[i]) == kDoctype[i];
   if (!doctypeFirst && !text_.starts_with("<?xml"))
     AppendLine("[注意]：一番初めが!DOCTYPEや?xmlで始まっていません");
   if (MarkerAt(mTitle) == npos) AppendLine("[注意]：タイトルが指定されていません");
@@ -324,10 +347,12 @@ void TGrammarChecker::ScanTags() {
   TForwardFinder fGt(T, ">"), fSpace(T, " "), fSlash(L, "/"), fEq(T, "=");
   TForwardFinder fName(L, "name=\""), fMeta(L, "meta"), fId(L, "id=\""), fClass(L, "class=\"");
   TForwardFinder fComment(L, "!--"), fImg(L, "img"), fSrc(L, "src=\""), fStyle(L, "style");
-  TForwardFinder fBackground(L, "background"), fUrl(L, "url("), fScript(L, "script"), fLink(L, "link");
+  TForwardFinder fBackground(L, "background"), fUrl(L, "url("), fScript(L, "script"),
+      fLink(L, "link");
   TForwardFinder fKeywords(L, "name=\"keywords\""), fNoRobot(L, "content=\"norobot\"");
   TForwardFinder fContentType(L, "http-equiv=\"content-type\""), fCharset(L, "charset=");
-  TForwardFinder fStyleType(L, "http-equiv=\"content-style-type\""), fTextCss(L, "content=\"text/css\"");
+  TForwardFinder fStyleType(L, "http-equiv=\"content-style-type\""),
+      fTextCss(L, "content=\"text/css\"");
   TForwardFinder fScriptType(L, "http-equiv=\"content-script-type\"");
   TForwardFinder fTextJs(L, "content=\"text/javascript\"");
   TForwardFinder fRefresh(L, "http-equiv=\"refresh\""), fPageEnter(L, "http-equiv=\"page-enter\"");
@@ -383,7 +408,8 @@ void TGrammarChecker::ScanTags() {
     if (in_.DbQuot && !inScript) {
       const size_t eq = fEq.Find(b, e);
       if (eq != npos && (eq + 1 >= e || T[eq + 1] != '"'))
-        AppendPlaced("[注意]：属性がダブルクォーテーション””で囲まれていません。(", static_cast<long long>(lt));
+        AppendPlaced("[注意]：属性がダブルクォーテーション””で囲まれていません。(",
+                     static_cast<long long>(lt));
     }
 
     if (!report.Full() && e > b) {
@@ -593,7 +619,9 @@ void TGrammarChecker::Run() {
   BuildSignature();
 }
 
-TCheckResult TGrammarChecker::TakeResult() { return std::move(result_); }
+TCheckResult TGrammarChecker::TakeResult() {
+  return std::move(result_);
+}
 
 TCheckResult RunGrammarCheck(const TCheckInput& input) {
   TGrammarChecker checker(input);
@@ -638,6 +666,8 @@ bool IsNewAnchorName(const TDocumentInfo& info, std::string_view name) {
   return true;
 }
 
-bool IsNewAnchorName(std::string_view name) { return IsNewAnchorName(AnchorInfo, name); }
+bool IsNewAnchorName(std::string_view name) {
+  return IsNewAnchorName(AnchorInfo, name);
+}
 
 }  // namespace check

@@ -66,7 +66,14 @@ class TGrammarChecker {
 
   // First 0-based offsets of the markers that begin with "<", searched
   // ASCII-case-insensitively in one pass over the "<" of the text.
-  enum Marker { mScript, mTitle, mTitleOpen, mTitleClose, mDeprecated, kMarkers = mDeprecated + 10 };
+  enum Marker {
+    mScript,
+    mTitle,
+    mTitleOpen,
+    mTitleClose,
+    mDeprecated,
+    kMarkers = mDeprecated + 10
+  };
   void FindMarkers();
   size_t MarkerAt(int m);
   // Folds the tag text [b, e) into low_ (only tag texts are ever folded).

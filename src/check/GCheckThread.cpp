@@ -11,8 +11,8 @@
 #include <QListWidget>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <QTreeWidget>
+#include <algorithm>
 #include <utility>
 
 #include "check/SourceTree.h"
@@ -87,8 +87,9 @@ void TGrammarCheck::Track(QTextDocument* doc) {
   tracked_.insert(doc);
   // Connected after the editor's own handler, so its byte positions are
   // already those of the new text when this runs.
-  connect(doc, &QTextDocument::contentsChange, this,
-          [this, doc](int from, int removed, int added) { OnContentsChange(doc, from, removed, added); });
+  connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
+    OnContentsChange(doc, from, removed, added);
+  });
   connect(doc, &QObject::destroyed, this, [this, doc] { tracked_.remove(doc); });
   ++changes_;  // a document seen for the first time is new text
 }
@@ -151,7 +152,8 @@ bool TGrammarCheck::GatherInput(TCheckJob& job) {
   job.UnknownTagCheck = flag.UnknownTagCheck;
   job.DbQuot = flag.DbQuot;
   const QString& name = f->SourceCodes[size_t(d)].FileName;
-  job.FileTitle = name.isEmpty() ? std::string("notitled") : enc::EncodeSjis(QFileInfo(name).fileName());
+  job.FileTitle =
+      name.isEmpty() ? std::string("notitled") : enc::EncodeSjis(QFileInfo(name).fileName());
   job.Editor = editor;
   job.TextStamp = changes_;
   return true;
@@ -167,7 +169,8 @@ bool TGrammarCheck::Start(bool idlePriority) {
   auto* t = new TMyThread(std::move(job), completion);
   thread_ = t;
   // Both run on the main thread, in this order, after Execute has returned.
-  connect(t, &QThread::finished, this, [this, t] { OnThreadFinished(t); }, Qt::QueuedConnection);
+  connect(
+      t, &QThread::finished, this, [this, t] { OnThreadFinished(t); }, Qt::QueuedConnection);
   connect(t, &QThread::finished, t, &QObject::deleteLater, Qt::QueuedConnection);
   ++started_;
   // Not QThread::IdlePriority: on Linux that is SCHED_IDLE, which a busy
@@ -188,8 +191,7 @@ void TGrammarCheck::OnThreadFinished(TMyThread* t) {
   if (!f) return;
   const TCheckJob& job = t->Job();
   const int d = f->CurrentDoc();
-  TRichEditVx* current =
-      d >= 0 && d < int(f->Editors.size()) ? f->Editors[size_t(d)] : nullptr;
+  TRichEditVx* current = d >= 0 && d < int(f->Editors.size()) ? f->Editors[size_t(d)] : nullptr;
   // The tabs' mouse press asks for a check before the tab changes: results
   // of a document that is no longer the current one are not shown for it.
   const bool sameDocument = job.Editor && job.Editor == current;

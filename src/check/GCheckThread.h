@@ -44,7 +44,7 @@ struct TCheckJob {
   bool DbQuot = true;
   // Main-thread bookkeeping, never read by the worker.
   QPointer<TRichEditVx> Editor;  // the document's editor when gathered
-  quint64 TextStamp = 0;          // change count of the texts when gathered
+  quint64 TextStamp = 0;         // change count of the texts when gathered
 };
 
 // Which completion runs when a check ends.

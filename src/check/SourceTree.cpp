@@ -45,8 +45,8 @@ QIcon Folder() {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QColor(150, 110, 20));
   p.setBrush(QColor(240, 200, 80));
-  p.drawRect(1, 3, 6, 2);   // tab
-  p.drawRect(1, 4, 14, 10); // body
+  p.drawRect(1, 3, 6, 2);    // tab
+  p.drawRect(1, 4, 14, 10);  // body
   p.setPen(QColor(255, 235, 150));
   p.drawLine(2, 6, 14, 6);
   return QIcon(pm);
@@ -146,33 +146,51 @@ const std::array<QIcon, 9>& SourceViewIcons() {
 
 int IconForKind(int kind) {
   switch (kind) {
-    case ikMeta: return 1;
-    case ikLink: return 2;
+    case ikMeta:
+      return 1;
+    case ikLink:
+      return 2;
     case ikName:
-    case ikId: return 3;
-    case ikClass: return 4;
+    case ikId:
+      return 3;
+    case ikClass:
+      return 4;
     case ikOther:
-    case ikImport: return 5;
-    case ikImage: return 6;
-    case ikRemoteImage: return 7;
-    case ikComment: return 8;
-    default: return -1;
+    case ikImport:
+      return 5;
+    case ikImage:
+      return 6;
+    case ikRemoteImage:
+      return 7;
+    case ikComment:
+      return 8;
+    default:
+      return -1;
   }
 }
 
 int NodeForKind(int kind) {
   switch (kind) {
-    case ikMeta: return tnMeta;
-    case ikLink: return tnLink;
-    case ikOther: return tnOther;
-    case ikName: return tnName;
-    case ikId: return tnId;
-    case ikClass: return tnClass;
-    case ikComment: return tnComment;
+    case ikMeta:
+      return tnMeta;
+    case ikLink:
+      return tnLink;
+    case ikOther:
+      return tnOther;
+    case ikName:
+      return tnName;
+    case ikId:
+      return tnId;
+    case ikClass:
+      return tnClass;
+    case ikComment:
+      return tnComment;
     case ikImport:
     case ikImage:
-    case ikRemoteImage: return tnImport;
-    default: return -1;
+    case ikRemoteImage:
+      return tnImport;
+    default:
+      return -1;
   }
 }
 

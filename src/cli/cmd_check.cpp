@@ -46,8 +46,10 @@ std::string ToCrLf(std::string text) {
   bool clean = true;
   for (size_t i = 0; i < text.size() && clean; ++i) {
     if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      else clean = false;
+      if (i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
+      else
+        clean = false;
     } else if (text[i] == '\n') {
       clean = false;
     }
@@ -83,11 +85,16 @@ int RunCheck(const std::vector<std::string>& args) {
   bool raw = false;
   std::string file;
   for (const std::string& a : args) {
-    if (a == "--all") in.IndispensableTagCheck = true;
-    else if (a == "--no-brackets") in.ParenthesisCheck = false;
-    else if (a == "--no-unknown") in.UnknownTagCheck = false;
-    else if (a == "--no-quotes") in.DbQuot = false;
-    else if (a == "--raw") raw = true;
+    if (a == "--all")
+      in.IndispensableTagCheck = true;
+    else if (a == "--no-brackets")
+      in.ParenthesisCheck = false;
+    else if (a == "--no-unknown")
+      in.UnknownTagCheck = false;
+    else if (a == "--no-quotes")
+      in.DbQuot = false;
+    else if (a == "--raw")
+      raw = true;
     else if (!a.empty() && a[0] == '-' && a != "-") {
       std::fprintf(stderr, "tavix-cli check: unknown option '%s'\n", a.c_str());
       return cli::kUsageError;
@@ -99,7 +106,9 @@ int RunCheck(const std::vector<std::string>& args) {
     }
   }
   if (file.empty()) {
-    std::fprintf(stderr, "usage: tavix-cli check [--all] [--no-brackets] [--no-unknown] [--no-quotes] [--raw] FILE\n");
+    std::fprintf(stderr,
+                 "usage: tavix-cli check [--all] [--no-brackets] [--no-unknown] [--no-quotes] "
+                 "[--raw] FILE\n");
     return cli::kUsageError;
   }
   std::string text;

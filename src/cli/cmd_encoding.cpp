@@ -18,7 +18,8 @@ int Usage(const char* command, const std::string& what) {
 
 // Splits arguments into files; "--" ends the options. Every other argument
 // starting with '-' is an unknown option for these commands.
-bool OnlyFiles(const char* command, const std::vector<std::string>& args, std::vector<std::string>& files) {
+bool OnlyFiles(const char* command, const std::vector<std::string>& args,
+               std::vector<std::string>& files) {
   bool options = true;
   for (const auto& a : args) {
     if (options && a == "--") {
@@ -54,7 +55,8 @@ int Detect(const std::vector<std::string>& args) {
       continue;
     }
     const std::string_view text = input.View();
-    const char* name = IsBinaryText(text) ? KanjiCodeName(kcBinary) : KanjiCodeName(DetectKanjiCode(text));
+    const char* name =
+        IsBinaryText(text) ? KanjiCodeName(kcBinary) : KanjiCodeName(DetectKanjiCode(text));
     out.append(name).append("\t").append(path).append("\n");
   }
   if (!WriteAll(out)) return cli::kUsageError;
@@ -90,19 +92,29 @@ int Convert(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   if (!OnlyFiles("convert", rest, files)) return cli::kUsageError;
   int target;
-  if (to == "sjis") target = scSJIS;
-  else if (to == "euc") target = scEUC;
-  else if (to == "jis") target = scJisB;
-  else if (to.empty()) return Usage("convert", "missing --to sjis|euc|jis");
-  else return Usage("convert", "unknown target '" + to + "' (sjis, euc or jis)");
-  if (files.size() != 1) return Usage("convert", "expects one file (usage: convert --to sjis|euc|jis FILE)");
+  if (to == "sjis")
+    target = scSJIS;
+  else if (to == "euc")
+    target = scEUC;
+  else if (to == "jis")
+    target = scJisB;
+  else if (to.empty())
+    return Usage("convert", "missing --to sjis|euc|jis");
+  else
+    return Usage("convert", "unknown target '" + to + "' (sjis, euc or jis)");
+  if (files.size() != 1)
+    return Usage("convert", "expects one file (usage: convert --to sjis|euc|jis FILE)");
   cli::InputFile input;
   if (!input.Open(files[0])) return cli::kUsageError;
   return WriteAll(ConvertKanjiCode(input.View(), target)) ? 0 : cli::kUsageError;
 }
 
-const cli::CliRegistration kDetect({"detect", "detect FILE...   encoding of each file (EUC, SJIS, JIS, UTF-8, Binary)", Detect});
-const cli::CliRegistration kNormalize({"normalize", "normalize FILE   the text as Shift_JIS with CR LF on stdout", Normalize});
-const cli::CliRegistration kConvert({"convert", "convert --to sjis|euc|jis FILE   the text in another encoding on stdout", Convert});
+const cli::CliRegistration kDetect(
+    {"detect", "detect FILE...   encoding of each file (EUC, SJIS, JIS, UTF-8, Binary)", Detect});
+const cli::CliRegistration kNormalize(
+    {"normalize", "normalize FILE   the text as Shift_JIS with CR LF on stdout", Normalize});
+const cli::CliRegistration kConvert(
+    {"convert", "convert --to sjis|euc|jis FILE   the text in another encoding on stdout",
+     Convert});
 
 }  // namespace

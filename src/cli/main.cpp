@@ -1,12 +1,12 @@
 #include "cli/Command.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace cli {
 
@@ -54,7 +54,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return true;
 }
 
-InputFile::~InputFile() { Unmap(); }
+InputFile::~InputFile() {
+  Unmap();
+}
 
 void InputFile::Unmap() {
   if (map_) ::munmap(map_, mapSize_);

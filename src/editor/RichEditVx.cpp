@@ -74,7 +74,8 @@ class Fenwick {
 };
 
 bool IsAsciiWordChar(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+         c == u'_';
 }
 
 QString FoldAscii(QString s) {
@@ -146,7 +147,7 @@ struct TRichEditVx::Impl {
   std::vector<int> bytes;
   std::vector<uint8_t> single;
   std::vector<size_t> hash;
-  Fenwick fen;  // over bytes[i] + 2
+  Fenwick fen;            // over bytes[i] + 2
   uint64_t revision = 0;  // bumps on every change of the text itself
   bool formatOnly = false;
   bool restoring = false;
@@ -275,7 +276,8 @@ struct TRichEditVx::Impl {
     bool changed = delta != 0;
     if (!changed)
       for (int k = 0; k < span && !changed; ++k)
-        changed = nh[size_t(k)] != hash[size_t(first + k)] || nb[size_t(k)] != bytes[size_t(first + k)];
+        changed =
+            nh[size_t(k)] != hash[size_t(first + k)] || nb[size_t(k)] != bytes[size_t(first + k)];
     if (delta == 0) {
       const bool many = span > 64 && span > newCount / 16;
       for (int k = 0; k < span; ++k) {
@@ -499,7 +501,8 @@ struct TRichEditVx::Impl {
     std::vector<QTextCharFormat> results;
     QHash<quint64, Outcome> memo;  // (current format index, run kind) -> outcome
     auto outcomeFor = [&](int current, const MappedRun& r, auto&& currentFormat) {
-      const quint64 key = (quint64(quint32(current)) << 32) | (quint64(quint32(r.Color + 1)) << 1) | quint64(r.Bold);
+      const quint64 key = (quint64(quint32(current)) << 32) | (quint64(quint32(r.Color + 1)) << 1) |
+                          quint64(r.Bold);
       const auto found = memo.constFind(key);
       if (found != memo.cend()) return *found;
       const QTextCharFormat cur = currentFormat();
@@ -521,7 +524,8 @@ struct TRichEditVx::Impl {
     bool runChanged = false;
     auto finishRun = [&] {
       if (runChanged && runResult != -2) {
-        if (runResult >= 0 && !ops.empty() && ops.back().Result == runResult && ops.back().B == r->A)
+        if (runResult >= 0 && !ops.empty() && ops.back().Result == runResult &&
+            ops.back().B == r->A)
           ops.back().B = r->B;  // touching runs with one result: one call
         else
           ops.push_back({r->A, r->B, runResult, r});
@@ -558,8 +562,8 @@ struct TRichEditVx::Impl {
           const int current = inText ? frag.charFormatIndex() : next.charFormatIndex();
           while (r != to && r->A < fb) {
             if (r->B > fa) {
-              const Outcome o =
-                  outcomeFor(current, *r, [&] { return inText ? frag.charFormat() : next.charFormat(); });
+              const Outcome o = outcomeFor(
+                  current, *r, [&] { return inText ? frag.charFormat() : next.charFormat(); });
               runResult = runResult == -2 || runResult == o.Result ? o.Result : -1;
               runChanged = runChanged || o.Changed;
             }
@@ -603,7 +607,8 @@ struct TRichEditVx::Impl {
   // piece is set straight to what the two merges give it, so what is
   // coloured as before stays untouched. Returns false, having changed
   // nothing, when that would take more calls than setting the base first.
-  bool ApplyOverBase(QTextCursor& c, const MappedRun& base, const MappedRun* from, const MappedRun* to) {
+  bool ApplyOverBase(QTextCursor& c, const MappedRun& base, const MappedRun* from,
+                     const MappedRun* to) {
     if (from->A < base.A || (to - 1)->B > base.B) return false;
     struct Op {
       int A, B, Result;
@@ -644,7 +649,8 @@ struct TRichEditVx::Impl {
           while (r != to && r->B <= x) ++r;
           const MappedRun* top = r != to && r->A <= x ? r : nullptr;
           const int y = top ? std::min(end, top->B) : r != to ? std::min(end, r->A) : end;
-          const quint64 kind = top ? ((quint64(quint32(top->Color + 1)) << 1 | quint64(top->Bold)) + 1) : 0;
+          const quint64 kind =
+              top ? ((quint64(quint32(top->Color + 1)) << 1 | quint64(top->Bold)) + 1) : 0;
           const quint64 key = (quint64(quint32(current)) << 32) | kind;
           auto found = memo.constFind(key);
           if (found == memo.cend()) {
@@ -855,7 +861,8 @@ struct TRichEditVx::Impl {
   }
 };
 
-TRichEditVx::TRichEditVx(QWidget* parent) : QPlainTextEdit(parent), d_(std::make_unique<Impl>(this)) {
+TRichEditVx::TRichEditVx(QWidget* parent)
+    : QPlainTextEdit(parent), d_(std::make_unique<Impl>(this)) {
   d_->doc = document();
   setUndoRedoEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -875,7 +882,9 @@ TRichEditVx::~TRichEditVx() {
 
 // --- text and selection ---
 
-std::string TRichEditVx::Text() const { return enc::EncodeSjis(d_->doc->toRawText()); }
+std::string TRichEditVx::Text() const {
+  return enc::EncodeSjis(d_->doc->toRawText());
+}
 
 void TRichEditVx::SetText(const std::string& sjis) {
   const QString text = enc::DecodeSjis(sjis);
@@ -886,9 +895,13 @@ void TRichEditVx::SetText(const std::string& sjis) {
   setTextCursor(c);
 }
 
-int TRichEditVx::TextLength() const { return d_->TextLength(); }
+int TRichEditVx::TextLength() const {
+  return d_->TextLength();
+}
 
-int TRichEditVx::SelStart() const { return d_->CharToPos(textCursor().selectionStart()); }
+int TRichEditVx::SelStart() const {
+  return d_->CharToPos(textCursor().selectionStart());
+}
 
 int TRichEditVx::SelLength() const {
   const QTextCursor c = textCursor();
@@ -902,20 +915,25 @@ void TRichEditVx::SetSelStart(int pos) {
   setTextCursor(c);
 }
 
-void TRichEditVx::SetSelLength(int len) { Select(SelStart(), len); }
+void TRichEditVx::SetSelLength(int len) {
+  Select(SelStart(), len);
+}
 
 void TRichEditVx::Select(int start, int length) {
   QTextCursor c = textCursor();
   const int a = d_->PosToChar(start);
   c.setPosition(a);
   if (length != 0) {
-    const auto end = std::clamp<int64_t>(int64_t(start) + length, 0, std::numeric_limits<int>::max());
+    const auto end =
+        std::clamp<int64_t>(int64_t(start) + length, 0, std::numeric_limits<int>::max());
     c.setPosition(d_->PosToChar(int(end)), QTextCursor::KeepAnchor);
   }
   setTextCursor(c);
 }
 
-std::string TRichEditVx::SelText() const { return enc::EncodeSjis(textCursor().selectedText()); }
+std::string TRichEditVx::SelText() const {
+  return enc::EncodeSjis(textCursor().selectedText());
+}
 
 void TRichEditVx::SetSelText(const std::string& sjis) {
   QTextCursor c = textCursor();
@@ -923,13 +941,21 @@ void TRichEditVx::SetSelText(const std::string& sjis) {
   setTextCursor(c);
 }
 
-void TRichEditVx::ScrollCaret() { ensureCursorVisible(); }
+void TRichEditVx::ScrollCaret() {
+  ensureCursorVisible();
+}
 
-int TRichEditVx::LineCount() const { return d_->doc->blockCount(); }
+int TRichEditVx::LineCount() const {
+  return d_->doc->blockCount();
+}
 
-int TRichEditVx::LineFromChar(int pos) const { return d_->LineOfPos(pos); }
+int TRichEditVx::LineFromChar(int pos) const {
+  return d_->LineOfPos(pos);
+}
 
-int TRichEditVx::LineIndex(int line) const { return d_->LineStart(line); }
+int TRichEditVx::LineIndex(int line) const {
+  return d_->LineStart(line);
+}
 
 int TRichEditVx::LineLength(int line) const {
   d_->Sync();
@@ -942,9 +968,13 @@ std::string TRichEditVx::LineText(int line) const {
   return b.isValid() ? enc::EncodeSjis(b.text()) : std::string();
 }
 
-int TRichEditVx::PosToChar(int pos) const { return d_->PosToChar(pos); }
+int TRichEditVx::PosToChar(int pos) const {
+  return d_->PosToChar(pos);
+}
 
-int TRichEditVx::CharToPos(int ch) const { return d_->CharToPos(ch); }
+int TRichEditVx::CharToPos(int ch) const {
+  return d_->CharToPos(ch);
+}
 
 // --- formats ---
 
@@ -1024,11 +1054,17 @@ int TRichEditVx::SelY() const {
   return b.isValid() ? b.blockNumber() : 0;
 }
 
-int TRichEditVx::SelLineIndex() const { return d_->LineStart(SelY()); }
+int TRichEditVx::SelLineIndex() const {
+  return d_->LineStart(SelY());
+}
 
-int TRichEditVx::SelNextLineIndex() const { return d_->LineStart(SelY() + 1); }
+int TRichEditVx::SelNextLineIndex() const {
+  return d_->LineStart(SelY() + 1);
+}
 
-int TRichEditVx::SelX() const { return SelStart() - SelLineIndex(); }
+int TRichEditVx::SelX() const {
+  return SelStart() - SelLineIndex();
+}
 
 int TRichEditVx::SelTopIndex() const {
   const QTextBlock b = firstVisibleBlock();
@@ -1048,9 +1084,13 @@ std::string TRichEditVx::SelTextDelCRLF() const {
   return s;
 }
 
-int TRichEditVx::SelTextCount() const { return int(SelTextDelCRLF().size()); }
+int TRichEditVx::SelTextCount() const {
+  return int(SelTextDelCRLF().size());
+}
 
-int TRichEditVx::SelTextWideCount() const { return int(enc::DecodeSjis(SelTextDelCRLF()).size()); }
+int TRichEditVx::SelTextWideCount() const {
+  return int(enc::DecodeSjis(SelTextDelCRLF()).size());
+}
 
 void TRichEditVx::SetSelectionBar(bool on) {
   if (on == selectionBar_) return;
@@ -1072,7 +1112,9 @@ void TRichEditVx::SetVertical(bool on) {
   VerticalChanged();
 }
 
-bool TRichEditVx::WordWrap() const { return d_->wordWrap; }
+bool TRichEditVx::WordWrap() const {
+  return d_->wordWrap;
+}
 
 void TRichEditVx::SetWordWrap(bool on) {
   if (on == d_->wordWrap) return;
@@ -1085,9 +1127,13 @@ void TRichEditVx::SetWordWrap(bool on) {
   WrapChanged();
 }
 
-void TRichEditVx::WrapChanged() { emit OnWrapChange(); }
+void TRichEditVx::WrapChanged() {
+  emit OnWrapChange();
+}
 
-void TRichEditVx::VerticalChanged() { emit OnVerticalChange(); }
+void TRichEditVx::VerticalChanged() {
+  emit OnVerticalChange();
+}
 
 // --- undo memory ---
 
@@ -1099,7 +1145,8 @@ void TRichEditVx::ResetUndo() {
 
 void TRichEditVx::RecordUndo(int kind) {
   const bool always = kind == 3 || kind == 6 || kind == 9;
-  if ((always || kind != lastUndoKind_) && lastUndoKind_ != 0 && d_->DiffersFrom(d_->mem[size_t(undoCurrent_)])) {
+  if ((always || kind != lastUndoKind_) && lastUndoKind_ != 0 &&
+      d_->DiffersFrom(d_->mem[size_t(undoCurrent_)])) {
     undoCurrent_ = (undoCurrent_ + 1) % kRing;
     d_->Capture(d_->mem[size_t(undoCurrent_)]);
     undoLast_ = undoCurrent_;
@@ -1113,7 +1160,9 @@ bool TRichEditVx::CanUndo() const {
   return d_->DiffersFrom(d_->mem[size_t(undoCurrent_)]);
 }
 
-bool TRichEditVx::CanRedo() const { return undoCurrent_ != undoLast_; }
+bool TRichEditVx::CanRedo() const {
+  return undoCurrent_ != undoLast_;
+}
 
 void TRichEditVx::Undo() {
   if (!CanUndo()) return;
@@ -1150,11 +1199,17 @@ void TRichEditVx::PasteWithUndo() {
   paste();
 }
 
-void TRichEditVx::CopyText() { copy(); }
+void TRichEditVx::CopyText() {
+  copy();
+}
 
-void TRichEditVx::SelectAllText() { selectAll(); }
+void TRichEditVx::SelectAllText() {
+  selectAll();
+}
 
-void TRichEditVx::Clear() { clear(); }
+void TRichEditVx::Clear() {
+  clear();
+}
 
 bool TRichEditVx::ClipboardHasText() {
   const QMimeData* m = QGuiApplication::clipboard()->mimeData();
@@ -1163,8 +1218,8 @@ bool TRichEditVx::ClipboardHasText() {
 
 // The range's text, with the characters just outside it at each end (or a
 // blank) so that whole-word tests see the real neighbours.
-static bool FindSetup(const TRichEditVx* self, const std::string& text, int start, int length, int options,
-                      QString* pattern, QString* hay, int* base) {
+static bool FindSetup(const TRichEditVx* self, const std::string& text, int start, int length,
+                      int options, QString* pattern, QString* hay, int* base) {
   if (text.empty()) return false;
   const int total = self->TextLength();
   start = std::clamp(start, 0, total);
@@ -1192,9 +1247,12 @@ static bool FindSetup(const TRichEditVx* self, const std::string& text, int star
 }
 
 static bool WholeWordAt(const QString& hay, const QString& pat, qsizetype i) {
-  if (IsAsciiWordChar(pat.front().unicode()) && i > 0 && IsAsciiWordChar(hay.at(i - 1).unicode())) return false;
+  if (IsAsciiWordChar(pat.front().unicode()) && i > 0 && IsAsciiWordChar(hay.at(i - 1).unicode()))
+    return false;
   const qsizetype e = i + pat.size();
-  if (IsAsciiWordChar(pat.back().unicode()) && e < hay.size() && IsAsciiWordChar(hay.at(e).unicode())) return false;
+  if (IsAsciiWordChar(pat.back().unicode()) && e < hay.size() &&
+      IsAsciiWordChar(hay.at(e).unicode()))
+    return false;
   return true;
 }
 
@@ -1251,7 +1309,8 @@ static int KindForKey(const QKeyEvent* e) {
     default:
       break;
   }
-  if ((e->modifiers() & Qt::ControlModifier) && (k == Qt::Key_Tab || k == Qt::Key_Backtab || (k >= Qt::Key_A && k <= Qt::Key_Z)))
+  if ((e->modifiers() & Qt::ControlModifier) &&
+      (k == Qt::Key_Tab || k == Qt::Key_Backtab || (k >= Qt::Key_A && k <= Qt::Key_Z)))
     return -1;
   return 5;
 }
@@ -1273,7 +1332,8 @@ static bool IsWindowCommandKey(const QKeyEvent* e) {
 bool TRichEditVx::event(QEvent* e) {
   // In a document editor the main window's commands own Ctrl+A/C/V/X/Z:
   // leave the shortcut to them instead of claiming it for the widget.
-  if (e->type() == QEvent::ShortcutOverride && documentEditor_ && IsWindowCommandKey(static_cast<QKeyEvent*>(e))) {
+  if (e->type() == QEvent::ShortcutOverride && documentEditor_ &&
+      IsWindowCommandKey(static_cast<QKeyEvent*>(e))) {
     e->ignore();
     return true;
   }
@@ -1293,8 +1353,9 @@ void TRichEditVx::keyPressEvent(QKeyEvent* e) {
   if (!text.isEmpty() && text.at(0).unicode() >= 0x20) {
     const QString safe = Representable(text);
     if (safe != text) {
-      QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                     e->nativeModifiers(), safe, e->isAutoRepeat(), ushort(e->count()));
+      QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                     e->nativeVirtualKey(), e->nativeModifiers(), safe, e->isAutoRepeat(),
+                     ushort(e->count()));
       QPlainTextEdit::keyPressEvent(&copy);
       e->setAccepted(copy.isAccepted());
       return;
@@ -1340,13 +1401,15 @@ QMimeData* TRichEditVx::createMimeDataFromSelection() const {
   out << raw;
   const int a = c.selectionStart(), b = c.selectionEnd();
   QList<std::tuple<int, int, QColor, bool>> runs;
-  for (QTextBlock blk = d_->doc->findBlock(a); blk.isValid() && blk.position() < b; blk = blk.next()) {
+  for (QTextBlock blk = d_->doc->findBlock(a); blk.isValid() && blk.position() < b;
+       blk = blk.next()) {
     for (auto it = blk.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       const int s = std::max(a, f.position()), e = std::min(b, f.position() + f.length());
       if (e <= s) continue;
       const QTextCharFormat cf = f.charFormat();
-      const QColor col = cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : QColor();
+      const QColor col =
+          cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : QColor();
       const bool bold = cf.fontWeight() >= QFont::Bold;
       if (!col.isValid() && !bold) continue;
       runs.append({s - a, e - s, col, bold});

@@ -43,21 +43,21 @@ class TRichEditVx : public QPlainTextEdit {
   ~TRichEditVx() override;
 
   // --- whole text and selection, Shift_JIS, editor positions ---
-  std::string Text() const;                   // CR LF line breaks
-  void SetText(const std::string& sjis);      // bytes as they are (no conversion)
-  int TextLength() const;                     // bytes, O(1)
+  std::string Text() const;               // CR LF line breaks
+  void SetText(const std::string& sjis);  // bytes as they are (no conversion)
+  int TextLength() const;                 // bytes, O(1)
   int SelStart() const;
   int SelLength() const;
-  void SetSelStart(int pos);                  // collapses the selection
-  void SetSelLength(int len);                 // from SelStart
+  void SetSelStart(int pos);   // collapses the selection
+  void SetSelLength(int len);  // from SelStart
   void Select(int start, int length);
   std::string SelText() const;
-  void SetSelText(const std::string& sjis);   // replaces the selection
-  void ScrollCaret();                         // caret into view
-  int LineCount() const;                      // logical lines (blocks)
-  int LineFromChar(int pos) const;            // line holding pos
-  int LineIndex(int line) const;              // first position of line, -1 past the end
-  int LineLength(int line) const;             // bytes without the line break
+  void SetSelText(const std::string& sjis);  // replaces the selection
+  void ScrollCaret();                        // caret into view
+  int LineCount() const;                     // logical lines (blocks)
+  int LineFromChar(int pos) const;           // line holding pos
+  int LineIndex(int line) const;             // first position of line, -1 past the end
+  int LineLength(int line) const;            // bytes without the line break
   std::string LineText(int line) const;
   // Editor position <-> widget character position (QTextCursor::position()).
   int PosToChar(int pos) const;

@@ -30,7 +30,10 @@ std::string Fold(std::string_view text) {
 class Finder {
  public:
   Finder(std::string_view hay, std::string_view needle)
-      : p_(reinterpret_cast<const unsigned char*>(hay.data())), n_(hay.size()), hay_(hay), needle_(needle) {}
+      : p_(reinterpret_cast<const unsigned char*>(hay.data())),
+        n_(hay.size()),
+        hay_(hay),
+        needle_(needle) {}
 
   size_t Next(size_t from) {
     while (from + needle_.size() <= n_) {
@@ -65,8 +68,12 @@ bool IsTrailAt(std::string_view text, size_t pos) {
   return i > pos && pos < text.size();
 }
 
-std::string AsciiLower(std::string_view text) { return Fold<true>(text); }
-std::string AsciiUpper(std::string_view text) { return Fold<false>(text); }
+std::string AsciiLower(std::string_view text) {
+  return Fold<true>(text);
+}
+std::string AsciiUpper(std::string_view text) {
+  return Fold<false>(text);
+}
 
 bool AsciiSameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -105,7 +112,8 @@ std::string Replace(std::string_view source, std::string_view oldText, std::stri
   std::string out;
   size_t done = 0;
   for (size_t at = finder.Next(0); at != std::string::npos; at = finder.Next(done)) {
-    if (out.empty()) out.reserve(source.size() + (newText.size() > oldText.size() ? source.size() / 8 : 0));
+    if (out.empty())
+      out.reserve(source.size() + (newText.size() > oldText.size() ? source.size() / 8 : 0));
     out.append(source.data() + done, at - done);
     out.append(newText);
     done = at + oldText.size();

@@ -37,7 +37,8 @@ inline size_t AsciiRun(const uint8_t* p, size_t n) {
 inline size_t AsciiRunExcept(const uint8_t* p, size_t n, uint8_t a, uint8_t b, uint8_t c) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b)), vc = _mm_set1_epi8(char(c));
+  const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b)),
+                vc = _mm_set1_epi8(char(c));
   while (i + 16 <= n) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
@@ -68,7 +69,8 @@ inline size_t LineBreakFree(const uint8_t* p, size_t n) {
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   while (i + 16 <= n) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    unsigned mask =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
     if (mask) return i + unsigned(__builtin_ctz(mask));
     i += 16;
   }
@@ -87,13 +89,18 @@ inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi) {
   __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(lo)));
   return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(hi - lo))), t);
 }
-inline __m128i Eq(__m128i v, uint8_t b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(b))); }
-inline uint64_t Bits(__m128i v) { return uint64_t(unsigned(_mm_movemask_epi8(v))); }
+inline __m128i Eq(__m128i v, uint8_t b) {
+  return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(b)));
+}
+inline uint64_t Bits(__m128i v) {
+  return uint64_t(unsigned(_mm_movemask_epi8(v)));
+}
 
 // 16 mask bits back to bytes FF / 00.
 inline __m128i ByteMask(unsigned m16) {
   const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-  const __m128i v = _mm_unpacklo_epi64(_mm_set1_epi8(char(m16 & 0xFF)), _mm_set1_epi8(char(m16 >> 8)));
+  const __m128i v =
+      _mm_unpacklo_epi64(_mm_set1_epi8(char(m16 & 0xFF)), _mm_set1_epi8(char(m16 >> 8)));
   return _mm_cmpeq_epi8(_mm_and_si128(v, bits), bits);
 }
 

@@ -19,20 +19,27 @@ enum TKanjiCode : int {
 // "Binary"; "" for anything else.
 constexpr const char* KanjiCodeName(int code) {
   switch (code) {
-    case kcEUC: return "EUC";
-    case kcSJIS: return "SJIS";
-    case kcJIS: return "JIS";
-    case kcUTF8: return "UTF-8";
+    case kcEUC:
+      return "EUC";
+    case kcSJIS:
+      return "SJIS";
+    case kcJIS:
+      return "JIS";
+    case kcUTF8:
+      return "UTF-8";
     case kcUTF16LE:
-    case kcUTF16BE: return "Unicode";
-    case kcBinary: return "Binary";
-    default: return "";
+    case kcUTF16BE:
+      return "Unicode";
+    case kcBinary:
+      return "Binary";
+    default:
+      return "";
   }
 }
 
 // Result of ScanCodeType, and the source/target numbering of the converters.
 enum ScanClass : int {
-  scAscii = 0,      // nothing decided (plain ASCII)
+  scAscii = 0,  // nothing decided (plain ASCII)
   scBinary = 1,
   scJisB = 2,       // JIS opened by ESC $ B; also the JIS conversion target
   scJisAt = 3,      // JIS opened by ESC $ @

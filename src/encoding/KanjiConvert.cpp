@@ -53,7 +53,8 @@ constexpr size_t kChunk = 1 << 16;
 // output room that k input bytes may need. `step` and `i` share state with
 // the caller: `step` advances `i` and returns the new write position.
 template <class Block, class Step, class Room>
-void RunChunked(const uint8_t* p, size_t n, size_t& i, Out& out, Room room, Block block, Step step) {
+void RunChunked(const uint8_t* p, size_t n, size_t& i, Out& out, Room room, Block block,
+                Step step) {
   while (i < n) {
     const size_t end = std::min(n, i + kChunk);
     uint8_t* w = out.Room(room(end - i));
@@ -81,11 +82,11 @@ void RunChunked(const uint8_t* p, size_t n, size_t& i, Out& out, Room room, Bloc
 // the second byte, which in Japanese text is close to random; table lookups
 // keep the converters free of mispredicted branches.
 struct PairTables {
-  uint8_t sjisLead[256];      // (s1 - row offset) << 1
-  uint8_t sjisAdjust[256];    // 1 when s2 < 9F
-  uint8_t sjisTrail[256];     // s2 - cell offset
-  uint8_t jisLead[256];       // ((j1 + 1) >> 1) + row offset
-  uint8_t jisTrail[2][256];   // j2 + cell offset, by the parity of j1
+  uint8_t sjisLead[256];     // (s1 - row offset) << 1
+  uint8_t sjisAdjust[256];   // 1 when s2 < 9F
+  uint8_t sjisTrail[256];    // s2 - cell offset
+  uint8_t jisLead[256];      // ((j1 + 1) >> 1) + row offset
+  uint8_t jisTrail[2][256];  // j2 + cell offset, by the parity of j1
 };
 
 constexpr PairTables MakePairTables() {
@@ -113,7 +114,9 @@ inline void JisPairToSjis(uint8_t j1, uint8_t j2, uint8_t* w) {
   w[1] = kPair.jisTrail[j1 & 1][j2];
 }
 
-inline const uint8_t* U(std::string_view t) { return reinterpret_cast<const uint8_t*>(t.data()); }
+inline const uint8_t* U(std::string_view t) {
+  return reinterpret_cast<const uint8_t*>(t.data());
+}
 
 inline uint8_t* PutEsc(uint8_t* w, uint8_t a, uint8_t b) {
   w[0] = kEsc;
@@ -126,8 +129,10 @@ inline uint8_t* PutEsc(uint8_t* w, uint8_t a, uint8_t b) {
 // the end of the text, which ends the conversion.
 inline bool TakeEscape(const uint8_t* p, size_t n, size_t& i, bool& twoByte) {
   if (i + 3 > n) return false;
-  if (p[i + 1] == '$') twoByte = true;
-  else if (p[i + 1] == '(') twoByte = false;
+  if (p[i + 1] == '$')
+    twoByte = true;
+  else if (p[i + 1] == '(')
+    twoByte = false;
   i += 3;
   return true;
 }
@@ -160,13 +165,15 @@ inline size_t SjisToEucBlock(const uint8_t* p, uint8_t* w) {
     const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
     // First byte: ((s1 - row) << 1) - adjust, row 70 below A0 else B0.
     const __m128i below = _mm_andnot_si128(InRange(b, 0xA0, 0xFF), _mm_set1_epi8(-1));
-    const __m128i d = _mm_sub_epi8(b, _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40))));
+    const __m128i d = _mm_sub_epi8(
+        b, _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40))));
     const __m128i adjustNext = _mm_andnot_si128(InRange(b1, 0x9F, 0xFF), _mm_set1_epi8(-1));
     const __m128i j1 = _mm_or_si128(_mm_add_epi8(_mm_add_epi8(d, d), adjustNext), x80);
     // Second byte: s2 - cell, cell 7E from 9F up, else 20 above 7F, else 1F.
     const __m128i adjust = _mm_andnot_si128(InRange(b, 0x9F, 0xFF), _mm_set1_epi8(-1));
     const __m128i small = _mm_sub_epi8(_mm_set1_epi8(0x1F), InRange(b, 0x80, 0xFF));
-    const __m128i cell = _mm_or_si128(_mm_and_si128(adjust, small), _mm_andnot_si128(adjust, _mm_set1_epi8(0x7E)));
+    const __m128i cell =
+        _mm_or_si128(_mm_and_si128(adjust, small), _mm_andnot_si128(adjust, _mm_set1_epi8(0x7E)));
     const __m128i j2 = _mm_or_si128(_mm_sub_epi8(b, cell), x80);
     const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
     const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
@@ -200,7 +207,8 @@ inline size_t EucToSjisBlock(const uint8_t* p, uint8_t* w) {
     // First byte: ((j1 + 1) >> 1) + row, row 70 below 5F else B0.
     const __m128i j1 = _mm_and_si128(b, x7F);
     const __m128i below = _mm_andnot_si128(InRange(j1, 0x5F, 0xFF), _mm_set1_epi8(-1));
-    const __m128i row = _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
+    const __m128i row =
+        _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
     const __m128i s1 = _mm_add_epi8(_mm_avg_epu8(j1, _mm_setzero_si128()), row);
     // Second byte: j2 + cell, cell 7E after an even first byte, else 1F up
     // to 5F and 20 above.
@@ -208,7 +216,8 @@ inline size_t EucToSjisBlock(const uint8_t* p, uint8_t* w) {
     const __m128i even = _mm_cmpeq_epi8(_mm_and_si128(prev, _mm_set1_epi8(1)), _mm_setzero_si128());
     const __m128i upTo5F = _mm_andnot_si128(InRange(j2, 0x60, 0xFF), _mm_set1_epi8(-1));
     const __m128i odd = _mm_add_epi8(_mm_set1_epi8(0x20), upTo5F);
-    const __m128i cell = _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
+    const __m128i cell =
+        _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
     const __m128i s2 = _mm_add_epi8(j2, cell);
     const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
     const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
@@ -224,21 +233,24 @@ template <bool ToEuc>
 inline bool JisRun16(const uint8_t* p, uint8_t* w) {
   using enc::detail::Eq;
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(Eq(v, kEsc), Eq(v, '\r')), Eq(v, '\n')))) return false;
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(Eq(v, kEsc), Eq(v, '\r')), Eq(v, '\n'))))
+    return false;
   __m128i out;
   if (ToEuc) {
     out = _mm_or_si128(v, _mm_and_si128(InRange(v, 0x21, 0x7E), _mm_set1_epi8(char(0x80))));
   } else {
     // First bytes: ((j1 + 1) >> 1) + row, row 70 below 5F else B0.
     const __m128i below = _mm_andnot_si128(InRange(v, 0x5F, 0xFF), _mm_set1_epi8(-1));
-    const __m128i row = _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
+    const __m128i row =
+        _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), _mm_and_si128(below, _mm_set1_epi8(0x40)));
     const __m128i s1 = _mm_add_epi8(_mm_avg_epu8(v, _mm_setzero_si128()), row);
     // Second bytes: j2 + cell, by the parity of the byte before.
     const __m128i prev = _mm_slli_si128(v, 1);
     const __m128i even = _mm_cmpeq_epi8(_mm_and_si128(prev, _mm_set1_epi8(1)), _mm_setzero_si128());
     const __m128i upTo5F = _mm_andnot_si128(InRange(v, 0x60, 0xFF), _mm_set1_epi8(-1));
     const __m128i odd = _mm_add_epi8(_mm_set1_epi8(0x20), upTo5F);
-    const __m128i cell = _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
+    const __m128i cell =
+        _mm_or_si128(_mm_and_si128(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
     const __m128i s2 = _mm_add_epi8(v, cell);
     const __m128i firsts = _mm_set1_epi16(0x00FF);
     out = _mm_or_si128(_mm_and_si128(firsts, s1), _mm_andnot_si128(firsts, s2));
@@ -409,17 +421,24 @@ std::string ToJis(std::string_view text) {
   return out.Take();
 }
 
-
 }  // namespace
 
 size_t HalfKanaToJis(std::string_view text, size_t pos, KanaForm form, uint8_t out[2]) {
   return HalfKana(U(text), text.size(), pos, form, out);
 }
 
-std::string JisToEuc(std::string_view text) { return FromJis<JisTarget::Euc>(text); }
-std::string JisToSjis(std::string_view text) { return FromJis<JisTarget::Sjis>(text); }
-std::string EucToJis(std::string_view text) { return ToJis<JisSource::Euc>(text); }
-std::string SjisToJis(std::string_view text) { return ToJis<JisSource::Sjis>(text); }
+std::string JisToEuc(std::string_view text) {
+  return FromJis<JisTarget::Euc>(text);
+}
+std::string JisToSjis(std::string_view text) {
+  return FromJis<JisTarget::Sjis>(text);
+}
+std::string EucToJis(std::string_view text) {
+  return ToJis<JisSource::Euc>(text);
+}
+std::string SjisToJis(std::string_view text) {
+  return ToJis<JisSource::Sjis>(text);
+}
 
 std::string EucToSjis(std::string_view text) {
   const uint8_t* p = U(text);
@@ -443,8 +462,9 @@ std::string EucToSjis(std::string_view text) {
     }
     return w;
   };
-  RunChunked(p, n, i, out, [](size_t k) { return k + 80; },
-             [](const uint8_t* in, uint8_t* w) { return EucToSjisBlock(in, w); }, step);
+  RunChunked(
+      p, n, i, out, [](size_t k) { return k + 80; },
+      [](const uint8_t* in, uint8_t* w) { return EucToSjisBlock(in, w); }, step);
   return out.Take();
 }
 
@@ -473,8 +493,9 @@ std::string SjisToEuc(std::string_view text) {
     }
     return w;
   };
-  RunChunked(p, n, i, out, [](size_t k) { return (k) * 2 + 160; },
-             [](const uint8_t* in, uint8_t* w) { return SjisToEucBlock(in, w); }, step);
+  RunChunked(
+      p, n, i, out, [](size_t k) { return (k)*2 + 160; },
+      [](const uint8_t* in, uint8_t* w) { return SjisToEucBlock(in, w); }, step);
   return out.Take();
 }
 
@@ -544,10 +565,17 @@ TKanjiCode NormalizeText(std::string& text, int* replaced) {
   }
   const TKanjiCode r = DetectKanjiCode(text);
   switch (r) {
-    case kcEUC: text = ConvertKanjiCodeFrom(text, scEUC, scSJIS); break;
-    case kcJIS: text = ConvertKanjiCode(text, scSJIS); break;
-    case kcUTF8: text = enc::Utf8ToSjis(text, replaced); break;
-    default: break;
+    case kcEUC:
+      text = ConvertKanjiCodeFrom(text, scEUC, scSJIS);
+      break;
+    case kcJIS:
+      text = ConvertKanjiCode(text, scSJIS);
+      break;
+    case kcUTF8:
+      text = enc::Utf8ToSjis(text, replaced);
+      break;
+    default:
+      break;
   }
   NormalizeLineBreaks(text);
   return r;

@@ -15,14 +15,25 @@ struct Bytes {
 };
 
 Bytes Prepare(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), enc::detail::TextLength(text.data(), text.size())};
+  return {reinterpret_cast<const uint8_t*>(text.data()),
+          enc::detail::TextLength(text.data(), text.size())};
 }
 
-inline bool IsSjisLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool IsSjisTrail(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-inline bool IsSjisOnlyLead(unsigned b) { return (b >= 0x81 && b <= 0x8D) || (b >= 0x8F && b <= 0x9F); }
-inline bool IsEucByte(unsigned b) { return b >= 0xA1 && b <= 0xFE; }
-inline bool IsKanaCode(unsigned u) { return (u >= 0x3041 && u <= 0x3093) || (u >= 0x30A1 && u <= 0x30F3); }
+inline bool IsSjisLead(unsigned b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool IsSjisTrail(unsigned b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+inline bool IsSjisOnlyLead(unsigned b) {
+  return (b >= 0x81 && b <= 0x8D) || (b >= 0x8F && b <= 0x9F);
+}
+inline bool IsEucByte(unsigned b) {
+  return b >= 0xA1 && b <= 0xFE;
+}
+inline bool IsKanaCode(unsigned u) {
+  return (u >= 0x3041 && u <= 0x3093) || (u >= 0x30A1 && u <= 0x30F3);
+}
 
 constexpr uint8_t kEsc = 0x1B;
 
@@ -183,7 +194,9 @@ using enc::detail::Eq;
 using enc::detail::InRange;
 using enc::detail::SecondBytes;
 
-inline unsigned Popcount(uint64_t x) { return unsigned(__builtin_popcountll(x)); }
+inline unsigned Popcount(uint64_t x) {
+  return unsigned(__builtin_popcountll(x));
+}
 
 struct Fused {
   size_t euc = 0, sjis = 0, utf8 = 0;
@@ -200,20 +213,24 @@ struct Fused {
       const __m128i lead = _mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC));
       const __m128i trail = _mm_andnot_si128(Eq(v1, 0x7F), InRange(v1, 0x40, 0xFC));
       const __m128i sPair = _mm_and_si128(lead, trail);
-      const __m128i below = _mm_or_si128(_mm_andnot_si128(InRange(v, 0xE3, 0xFF), _mm_set1_epi8(-1)),
-                                         _mm_andnot_si128(InRange(v1, 0x80, 0xFF), Eq(v, 0xE3)));
+      const __m128i below =
+          _mm_or_si128(_mm_andnot_si128(InRange(v, 0xE3, 0xFF), _mm_set1_epi8(-1)),
+                       _mm_andnot_si128(InRange(v1, 0x80, 0xFF), Eq(v, 0xE3)));
       // EUC-JP: 8E always steps two bytes; two EUC bytes form a pair.
       const __m128i ss2 = Eq(v, 0x8E);
-      const __m128i ePair = _mm_or_si128(ss2, _mm_and_si128(InRange(v, 0xA1, 0xFE), InRange(v1, 0xA1, 0xFE)));
-      const __m128i eKana = _mm_or_si128(_mm_and_si128(ss2, InRange(v1, 0xA1, 0xDF)),
-                                         _mm_and_si128(InRange(v, 0xA4, 0xA5), InRange(v1, 0xA1, 0xF3)));
+      const __m128i ePair =
+          _mm_or_si128(ss2, _mm_and_si128(InRange(v, 0xA1, 0xFE), InRange(v1, 0xA1, 0xFE)));
+      const __m128i eKana =
+          _mm_or_si128(_mm_and_si128(ss2, InRange(v1, 0xA1, 0xDF)),
+                       _mm_and_si128(InRange(v, 0xA4, 0xA5), InRange(v1, 0xA1, 0xF3)));
       // UTF-8 kana: E3 81 81-BF, E3 82 80-93, E3 82 A1-BF, E3 83 80-B3.
       const __m128i kana = _mm_and_si128(
           Eq(v, 0xE3),
-          _mm_or_si128(_mm_or_si128(_mm_and_si128(Eq(v1, 0x81), InRange(v2, 0x81, 0xBF)),
-                                    _mm_and_si128(Eq(v1, 0x82), _mm_or_si128(InRange(v2, 0x80, 0x93),
-                                                                             InRange(v2, 0xA1, 0xBF)))),
-                       _mm_and_si128(Eq(v1, 0x83), InRange(v2, 0x80, 0xB3))));
+          _mm_or_si128(
+              _mm_or_si128(_mm_and_si128(Eq(v1, 0x81), InRange(v2, 0x81, 0xBF)),
+                           _mm_and_si128(Eq(v1, 0x82), _mm_or_si128(InRange(v2, 0x80, 0x93),
+                                                                    InRange(v2, 0xA1, 0xBF)))),
+              _mm_and_si128(Eq(v1, 0x83), InRange(v2, 0x80, 0xB3))));
       const int shift = 16 * k;
       sP |= Bits(sPair) << shift;
       sC |= Bits(_mm_and_si128(sPair, below)) << shift;
@@ -275,10 +292,18 @@ KanjiCounts CountKanjiChars(std::string_view text) {
   return c;
 }
 
-size_t CountEucKana(std::string_view text) { return EucKana(Prepare(text)); }
-size_t CountSjisChars(std::string_view text) { return SjisChars(Prepare(text)); }
-size_t CountJisChars(std::string_view text) { return JisChars(Prepare(text)); }
-size_t CountUtf8Kana(std::string_view text) { return Utf8Kana(Prepare(text)); }
+size_t CountEucKana(std::string_view text) {
+  return EucKana(Prepare(text));
+}
+size_t CountSjisChars(std::string_view text) {
+  return SjisChars(Prepare(text));
+}
+size_t CountJisChars(std::string_view text) {
+  return JisChars(Prepare(text));
+}
+size_t CountUtf8Kana(std::string_view text) {
+  return Utf8Kana(Prepare(text));
+}
 
 TKanjiCode DetectKanjiCode(std::string_view text) {
   const KanjiCounts c = CountKanjiChars(text);
@@ -311,8 +336,10 @@ int ScanCodeType(std::string_view text) {
       if (b == '$') {
         if (i + 2 < n) {
           unsigned c = p[i + 2];
-          if (c == 'B') result = scJisB;
-          else if (c == '@') result = scJisAt;
+          if (c == 'B')
+            result = scJisB;
+          else if (c == '@')
+            result = scJisAt;
         }
         i += 3;
       } else {
@@ -345,8 +372,10 @@ int ScanCodeType(std::string_view text) {
         while (k < n && result == scUndecided) {
           unsigned x = p[k];
           if (x < 0x40) break;
-          if (IsSjisOnlyLead(x)) result = scSJIS;
-          else if (x == 0xFD || x == 0xFE) result = scEUC;
+          if (IsSjisOnlyLead(x))
+            result = scSJIS;
+          else if (x == 0xFD || x == 0xFE)
+            result = scEUC;
           ++k;
         }
         i = k + 1;
@@ -360,9 +389,12 @@ int ScanCodeType(std::string_view text) {
       result = scEUC;
       i += 1;
     } else if (a >= 0xE0 && a <= 0xEF) {
-      if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xA0)) result = scSJIS;
-      else if (b >= 0xFD && b <= 0xFE) result = scEUC;
-      else if (b >= 0xA1 && b <= 0xFC) result = scUndecided;
+      if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xA0))
+        result = scSJIS;
+      else if (b >= 0xFD && b <= 0xFE)
+        result = scEUC;
+      else if (b >= 0xA1 && b <= 0xFC)
+        result = scUndecided;
       i += 2;
     } else {
       i += 1;  // 80, A0

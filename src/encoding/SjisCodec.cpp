@@ -13,8 +13,12 @@ namespace {
 // double-byte code has lead byte FF, so it never collides with a real code.
 constexpr uint16_t kNoCode = 0xFFFF;
 
-bool IsLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool IsLead(unsigned b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool IsTrail(unsigned b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 struct Tables {
   // Double-byte decode: index lead*256+trail, 0 = not a character that
@@ -76,8 +80,7 @@ struct Tables {
         char in[2] = {char(l), char(t)};
         char16_t u = decodeOne(in, 2);
         unsigned code = l << 8 | t;
-        if (u && encode[u] == code && !(u >= kEscapeBase && u <= kEscapeBase + 0xFF))
-          dbl[code] = u;
+        if (u && encode[u] == code && !(u >= kEscapeBase && u <= kEscapeBase + 0xFF)) dbl[code] = u;
       }
     }
     if (toU != reinterpret_cast<iconv_t>(-1)) iconv_close(toU);
@@ -188,7 +191,9 @@ std::string EncodeSjis(QStringView text, int* replaced) {
   return result;
 }
 
-int SjisWeight(char16_t c) { return T().weight[c]; }
+int SjisWeight(char16_t c) {
+  return T().weight[c];
+}
 
 std::string Utf8ToSjis(std::string_view utf8, int* replaced) {
   const auto& enc = T().encode;

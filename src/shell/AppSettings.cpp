@@ -17,296 +17,290 @@ constexpr const char* kKeyListFile = "KeyList.dat";
 constexpr const char* kUserTagFile = "UserTagList.dat";
 
 struct Store {
-    std::unique_ptr<IniStore> ini;
-    std::vector<std::string> history;
-    bool historyLoaded = false;
-    std::vector<std::string> userTags;
-    std::vector<TKeyListEntry> keyList;
-    TWindowSettings window;
+  std::unique_ptr<IniStore> ini;
+  std::vector<std::string> history;
+  bool historyLoaded = false;
+  std::vector<std::string> userTags;
+  std::vector<TKeyListEntry> keyList;
+  TWindowSettings window;
 };
 
-Store& S()
-{
-    static Store s;
-    return s;
+Store& S() {
+  static Store s;
+  return s;
 }
 
-QString DatPath(const char* name) { return DataPaths::SettingsFile(QString::fromLatin1(name)); }
+QString DatPath(const char* name) {
+  return DataPaths::SettingsFile(QString::fromLatin1(name));
+}
 
-std::string ToSjis(const QString& s) { return enc::EncodeSjis(s); }
+std::string ToSjis(const QString& s) {
+  return enc::EncodeSjis(s);
+}
 
 // The first browser of a family found on PATH, or empty.
-std::string FindBrowser(std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
-        if (!path.isEmpty())
-            return ToSjis(path);
-    }
-    return {};
+std::string FindBrowser(std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
+    if (!path.isEmpty()) return ToSjis(path);
+  }
+  return {};
 }
 
 }  // namespace
 
-TApplicationFlag& AppFlag()
-{
-    // Paths are left empty until the first LoadAppSettings: deciding them
-    // here would fix the settings folder before the program says where it is.
-    static TApplicationFlag flag = [] {
-        TApplicationFlag f;
-        f.FontName = "ＭＳ ゴシック";
-        return f;
-    }();
-    return flag;
-}
-
-TApplicationFlag DefaultAppFlag()
-{
+TApplicationFlag& AppFlag() {
+  // Paths are left empty until the first LoadAppSettings: deciding them
+  // here would fix the settings folder before the program says where it is.
+  static TApplicationFlag flag = [] {
     TApplicationFlag f;
-    // The Windows browser paths of the original defaults mean nothing here;
-    // the browsers installed on this machine stand in for them.
-    f.IEPath = FindBrowser({"chromium", "chromium-browser", "google-chrome-stable", "google-chrome",
-                            "microsoft-edge", "brave-browser"});
-    f.NNPath = FindBrowser({"firefox", "firefox-esr"});
-    // Default working folder: the folder the settings live in.
-    f.DWPath = ToSjis(DataPaths::SettingsDir() + QLatin1Char('/'));
     f.FontName = "ＭＳ ゴシック";
     return f;
+  }();
+  return flag;
 }
 
-const TWindowSettings& LoadedWindowSettings() { return S().window; }
-
-IniStore& SettingsIni()
-{
-    Store& s = S();
-    if (!s.ini)
-        s.ini = std::make_unique<IniStore>(DataPaths::IniFilePath());
-    return *s.ini;
+TApplicationFlag DefaultAppFlag() {
+  TApplicationFlag f;
+  // The Windows browser paths of the original defaults mean nothing here;
+  // the browsers installed on this machine stand in for them.
+  f.IEPath = FindBrowser({"chromium", "chromium-browser", "google-chrome-stable", "google-chrome",
+                          "microsoft-edge", "brave-browser"});
+  f.NNPath = FindBrowser({"firefox", "firefox-esr"});
+  // Default working folder: the folder the settings live in.
+  f.DWPath = ToSjis(DataPaths::SettingsDir() + QLatin1Char('/'));
+  f.FontName = "ＭＳ ゴシック";
+  return f;
 }
 
-void ResetSettingsStore()
-{
-    Store& s = S();
-    s = Store{};
+const TWindowSettings& LoadedWindowSettings() {
+  return S().window;
 }
 
-std::vector<std::string>& FileHistoryList() { return S().history; }
-std::vector<std::string>& UserTags() { return S().userTags; }
-const std::vector<TKeyListEntry>& KeyList() { return S().keyList; }
+IniStore& SettingsIni() {
+  Store& s = S();
+  if (!s.ini) s.ini = std::make_unique<IniStore>(DataPaths::IniFilePath());
+  return *s.ini;
+}
 
-void LoadAppSettings(bool full)
-{
-    Store& s = S();
-    TApplicationFlag& f = AppFlag();
-    IniStore& ini = SettingsIni();
-    const TApplicationFlag d = DefaultAppFlag();
+void ResetSettingsStore() {
+  Store& s = S();
+  s = Store{};
+}
 
-    // A missing .dat file reads as empty; the later steps still run.
-    s.userTags = DataFiles::ReadLines(DatPath(kUserTagFile));
+std::vector<std::string>& FileHistoryList() {
+  return S().history;
+}
+std::vector<std::string>& UserTags() {
+  return S().userTags;
+}
+const std::vector<TKeyListEntry>& KeyList() {
+  return S().keyList;
+}
 
-    // The history read from disk once; after that the in-memory list is the
-    // truth, so reloading (after the configuration dialog) keeps the entries
-    // added since start-up.
-    if (!s.historyLoaded) {
-        s.history = DataFiles::ReadLines(DatPath(kHistoryFile));
-        s.historyLoaded = true;
+void LoadAppSettings(bool full) {
+  Store& s = S();
+  TApplicationFlag& f = AppFlag();
+  IniStore& ini = SettingsIni();
+  const TApplicationFlag d = DefaultAppFlag();
+
+  // A missing .dat file reads as empty; the later steps still run.
+  s.userTags = DataFiles::ReadLines(DatPath(kUserTagFile));
+
+  // The history read from disk once; after that the in-memory list is the
+  // truth, so reloading (after the configuration dialog) keeps the entries
+  // added since start-up.
+  if (!s.historyLoaded) {
+    s.history = DataFiles::ReadLines(DatPath(kHistoryFile));
+    s.historyLoaded = true;
+  }
+
+  f.NewFileType = ini.ReadInteger("General", "NewFileType", d.NewFileType);
+  f.StartUpFunc = ini.ReadInteger("General", "StartUpFunc", d.StartUpFunc);
+  f.IEPath = ini.ReadString("General", "IEPath", d.IEPath);
+  f.NNPath = ini.ReadString("General", "NNPath", d.NNPath);
+  f.DWPath = ini.ReadString("General", "DWPath", d.DWPath);
+  f.PutCode = ini.ReadInteger("General", "PutCode", d.PutCode);
+  f.FileHistory = ini.ReadInteger("General", "FileHistory", d.FileHistory);
+
+  f.TextColor = ini.ReadColor("Editor", "TextColor", d.TextColor);
+  f.BackColor = ini.ReadColor("Editor", "BackColor", d.BackColor);
+  f.ElementColor = ini.ReadColor("Editor", "ElementColor", d.ElementColor);
+  f.AttrColor = ini.ReadColor("Editor", "AttrColor", d.AttrColor);
+  f.AttrStringColor = ini.ReadColor("Editor", "AttrStringColor", d.AttrStringColor);
+  f.DoctypeColor = ini.ReadColor("Editor", "DoctypeColor", d.DoctypeColor);
+  f.CommentColor = ini.ReadColor("Editor", "CommentColor", d.CommentColor);
+  f.FontSize = ini.ReadInteger("Editor", "FontSize", d.FontSize);
+  f.FontName = ini.ReadString("Editor", "FontName", d.FontName);
+  f.IsTagBold = ini.ReadBool("Editor", "IsTagBold", d.IsTagBold);
+  f.WordWrap = ini.ReadBool("Editor", "WordWrap", d.WordWrap);
+  f.AutoIndent = ini.ReadBool("Editor", "AutoIndent", d.AutoIndent);
+  f.SimpleMode = ini.ReadBool("Editor", "SimpleMode", d.SimpleMode);
+  f.LengthSize = ini.ReadInteger("Editor", "LengthSize", d.LengthSize);
+  f.MarkerColor = ini.ReadColor("Editor", "MarkerColor", d.MarkerColor);
+  f.WordWrapMarker = ini.ReadBool("Editor", "WordWrapMarker", d.WordWrapMarker);
+  f.MCrLf = ini.ReadBool("Editor", "MCrLf", d.MCrLf);
+  f.MCtrl = ini.ReadBool("Editor", "MCtrl", d.MCtrl);
+  f.MDsp = ini.ReadBool("Editor", "MDsp", d.MDsp);
+  f.MTab = ini.ReadBool("Editor", "MTab", d.MTab);
+  f.MEot = ini.ReadBool("Editor", "MEot", d.MEot);
+  f.MSsp = ini.ReadBool("Editor", "MSsp", d.MSsp);
+
+  f.ParenthesisCheck = ini.ReadBool("GrammarCheck", "ParenthesisCheck", d.ParenthesisCheck);
+  f.IndispensableTagCheck =
+      ini.ReadBool("GrammarCheck", "IndispensableTagCheck", d.IndispensableTagCheck);
+  f.UnknownTagCheck = ini.ReadBool("GrammarCheck", "UnknownTagCheck", d.UnknownTagCheck);
+  f.DbQuot = ini.ReadBool("GrammarCheck", "DbQuot", d.DbQuot);
+
+  f.ElementType = ini.ReadBool("TagSettings", "ElementType", d.ElementType);
+  f.AttrType = ini.ReadBool("TagSettings", "AttrType", d.AttrType);
+  // Written as EasyBR by the dialog; names match without regard to case.
+  f.EasyBR = ini.ReadBool("TagSettings", "EasyBr", d.EasyBR);
+  f.TagPaster = ini.ReadBool("TagSettings", "TagPaster", d.TagPaster);
+
+  if (full) {
+    TWindowSettings w;
+    auto opt = [&](const char* key) -> std::optional<int> {
+      if (auto raw = ini.ReadRaw("Window", key)) return IniStore::ParseInteger(*raw);
+      return std::nullopt;
+    };
+    w.Top = opt("Top");
+    w.Left = opt("Left");
+    w.Width = opt("Width");
+    w.Height = opt("Height");
+    w.Splitter1 = ini.ReadInteger("Window", "Splitter1", w.Splitter1);
+    w.SourceTreeView = ini.ReadBool("Toolbars", "SourceTreeView", true);
+    w.SourceCheckView = ini.ReadBool("Toolbars", "SourceCheckView", true);
+    w.GeneralToolbar = ini.ReadBool("Toolbars", "GeneralToolbar", true);
+    w.SearchToolbar = ini.ReadBool("Toolbars", "SearchToolbar", true);
+    w.ColorToolbar = ini.ReadBool("Toolbars", "ColorToolbar", true);
+    w.PathToolBar = ini.ReadBool("Toolbars", "PathToolBar", true);
+    w.TagListToolBar = ini.ReadBool("Toolbars", "TagListToolBar", true);
+    w.RimitBrowseToolbar = ini.ReadBool("Toolbars", "RimitBrowseToolbar", true);
+    w.Maxmize = ini.ReadBool("Window", "Maxmize", false);
+    s.window = w;
+  }
+
+  s.keyList.clear();
+  for (const std::string& line : DataFiles::ReadLines(DatPath(kKeyListFile)))
+    s.keyList.push_back(ParseKeyListLine(line));
+}
+
+bool SaveConfigSettings() {
+  TApplicationFlag& f = AppFlag();
+  IniStore& ini = SettingsIni();
+  if (f.FileHistory < 0) f.FileHistory = 0;
+
+  ini.WriteInteger("General", "NewFileType", f.NewFileType);
+  ini.WriteInteger("General", "StartUpFunc", f.StartUpFunc);
+  ini.WriteString("General", "IEPath", f.IEPath);
+  ini.WriteString("General", "NNPath", f.NNPath);
+  ini.WriteString("General", "DWPath", f.DWPath);
+  ini.WriteInteger("General", "PutCode", f.PutCode);
+  ini.WriteInteger("General", "FileHistory", f.FileHistory);
+
+  ini.WriteColor("Editor", "TextColor", f.TextColor);
+  ini.WriteColor("Editor", "BackColor", f.BackColor);
+  ini.WriteColor("Editor", "ElementColor", f.ElementColor);
+  ini.WriteColor("Editor", "AttrColor", f.AttrColor);
+  ini.WriteColor("Editor", "AttrStringColor", f.AttrStringColor);
+  ini.WriteColor("Editor", "DoctypeColor", f.DoctypeColor);
+  ini.WriteColor("Editor", "CommentColor", f.CommentColor);
+  ini.WriteInteger("Editor", "FontSize", f.FontSize);
+  ini.WriteString("Editor", "FontName", f.FontName);
+  ini.WriteBool("Editor", "IsTagBold", f.IsTagBold);
+  ini.WriteBool("Editor", "WordWrap", f.WordWrap);
+  ini.WriteBool("Editor", "AutoIndent", f.AutoIndent);
+  ini.WriteBool("Editor", "SimpleMode", f.SimpleMode);
+  ini.WriteInteger("Editor", "LengthSize", f.LengthSize);
+  ini.WriteColor("Editor", "MarkerColor", f.MarkerColor);
+  ini.WriteBool("Editor", "WordWrapMarker", f.WordWrapMarker);
+  ini.WriteBool("Editor", "MCrLf", f.MCrLf);
+  ini.WriteBool("Editor", "MCtrl", f.MCtrl);
+  ini.WriteBool("Editor", "MDsp", f.MDsp);
+  ini.WriteBool("Editor", "MTab", f.MTab);
+  ini.WriteBool("Editor", "MEot", f.MEot);
+  ini.WriteBool("Editor", "MSsp", f.MSsp);
+
+  ini.WriteBool("GrammarCheck", "ParenthesisCheck", f.ParenthesisCheck);
+  ini.WriteBool("GrammarCheck", "IndispensableTagCheck", f.IndispensableTagCheck);
+  ini.WriteBool("GrammarCheck", "UnknownTagCheck", f.UnknownTagCheck);
+  ini.WriteBool("GrammarCheck", "DbQuot", f.DbQuot);
+
+  ini.WriteInteger("TagSettings", "ElementType", f.ElementType ? 1 : 0);
+  ini.WriteInteger("TagSettings", "AttrType", f.AttrType ? 1 : 0);
+  ini.WriteBool("TagSettings", "EasyBR", f.EasyBR);
+  ini.WriteBool("TagSettings", "TagPaster", f.TagPaster);
+  return ini.Flush();
+}
+
+bool SaveAppSettings(const TWindowSettings& w, bool maximised) {
+  if (AppFlag().ExtPreviewRunning) return false;
+  bool ok = SaveFileHistory();
+  IniStore& ini = SettingsIni();
+  if (maximised) {
+    // The geometry and bar keys keep the values of the last normal exit.
+    ini.WriteBool("Window", "Maxmize", true);
+  } else {
+    if (w.Top) ini.WriteInteger("Window", "Top", *w.Top);
+    if (w.Left) ini.WriteInteger("Window", "Left", *w.Left);
+    if (w.Width) ini.WriteInteger("Window", "Width", *w.Width);
+    if (w.Height) ini.WriteInteger("Window", "Height", *w.Height);
+    ini.WriteInteger("Window", "Splitter1", w.Splitter1);
+    ini.WriteBool("Toolbars", "SourceTreeView", w.SourceTreeView);
+    ini.WriteBool("Toolbars", "SourceCheckView", w.SourceCheckView);
+    ini.WriteBool("Toolbars", "GeneralToolbar", w.GeneralToolbar);
+    ini.WriteBool("Toolbars", "SearchToolbar", w.SearchToolbar);
+    ini.WriteBool("Toolbars", "ColorToolbar", w.ColorToolbar);
+    ini.WriteBool("Toolbars", "PathToolBar", w.PathToolBar);
+    ini.WriteBool("Toolbars", "TagListToolBar", w.TagListToolBar);
+    ini.WriteBool("Toolbars", "RimitBrowseToolbar", w.RimitBrowseToolbar);
+    ini.WriteBool("Window", "Maxmize", false);
+  }
+  ok = ini.Flush() && ok;
+  return ok;
+}
+
+void AddFileHistory(const std::string& path) {
+  std::vector<std::string>& h = S().history;
+  h.erase(std::remove(h.begin(), h.end(), path), h.end());
+  h.insert(h.begin(), path);
+  const int limit = AppFlag().FileHistory;
+  if (limit > 0 && h.size() > std::size_t(limit)) h.erase(h.begin() + limit);
+}
+
+bool SaveFileHistory() {
+  return DataFiles::WriteLines(DatPath(kHistoryFile), S().history);
+}
+
+std::optional<TKeyListEntry> FindKeyAssignment(std::string_view caption) {
+  const std::vector<TKeyListEntry>& list = S().keyList;
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (!it->Caption.empty() && it->Caption == caption) return *it;
+  return std::nullopt;
+}
+
+bool SaveKeyList(const std::vector<std::string>& lines) {
+  return DataFiles::WriteLines(DatPath(kKeyListFile), lines);
+}
+
+bool AssignShortcut(std::string_view caption, std::string_view shortcutText) {
+  // A missing file is an empty list: the assignment is still made.
+  std::vector<std::string> lines = DataFiles::ReadLines(DatPath(kKeyListFile));
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    if (SjisFind(*it, caption) != std::string::npos) {
+      lines.erase(it);
+      break;
     }
-
-    f.NewFileType = ini.ReadInteger("General", "NewFileType", d.NewFileType);
-    f.StartUpFunc = ini.ReadInteger("General", "StartUpFunc", d.StartUpFunc);
-    f.IEPath = ini.ReadString("General", "IEPath", d.IEPath);
-    f.NNPath = ini.ReadString("General", "NNPath", d.NNPath);
-    f.DWPath = ini.ReadString("General", "DWPath", d.DWPath);
-    f.PutCode = ini.ReadInteger("General", "PutCode", d.PutCode);
-    f.FileHistory = ini.ReadInteger("General", "FileHistory", d.FileHistory);
-
-    f.TextColor = ini.ReadColor("Editor", "TextColor", d.TextColor);
-    f.BackColor = ini.ReadColor("Editor", "BackColor", d.BackColor);
-    f.ElementColor = ini.ReadColor("Editor", "ElementColor", d.ElementColor);
-    f.AttrColor = ini.ReadColor("Editor", "AttrColor", d.AttrColor);
-    f.AttrStringColor = ini.ReadColor("Editor", "AttrStringColor", d.AttrStringColor);
-    f.DoctypeColor = ini.ReadColor("Editor", "DoctypeColor", d.DoctypeColor);
-    f.CommentColor = ini.ReadColor("Editor", "CommentColor", d.CommentColor);
-    f.FontSize = ini.ReadInteger("Editor", "FontSize", d.FontSize);
-    f.FontName = ini.ReadString("Editor", "FontName", d.FontName);
-    f.IsTagBold = ini.ReadBool("Editor", "IsTagBold", d.IsTagBold);
-    f.WordWrap = ini.ReadBool("Editor", "WordWrap", d.WordWrap);
-    f.AutoIndent = ini.ReadBool("Editor", "AutoIndent", d.AutoIndent);
-    f.SimpleMode = ini.ReadBool("Editor", "SimpleMode", d.SimpleMode);
-    f.LengthSize = ini.ReadInteger("Editor", "LengthSize", d.LengthSize);
-    f.MarkerColor = ini.ReadColor("Editor", "MarkerColor", d.MarkerColor);
-    f.WordWrapMarker = ini.ReadBool("Editor", "WordWrapMarker", d.WordWrapMarker);
-    f.MCrLf = ini.ReadBool("Editor", "MCrLf", d.MCrLf);
-    f.MCtrl = ini.ReadBool("Editor", "MCtrl", d.MCtrl);
-    f.MDsp = ini.ReadBool("Editor", "MDsp", d.MDsp);
-    f.MTab = ini.ReadBool("Editor", "MTab", d.MTab);
-    f.MEot = ini.ReadBool("Editor", "MEot", d.MEot);
-    f.MSsp = ini.ReadBool("Editor", "MSsp", d.MSsp);
-
-    f.ParenthesisCheck = ini.ReadBool("GrammarCheck", "ParenthesisCheck", d.ParenthesisCheck);
-    f.IndispensableTagCheck = ini.ReadBool("GrammarCheck", "IndispensableTagCheck", d.IndispensableTagCheck);
-    f.UnknownTagCheck = ini.ReadBool("GrammarCheck", "UnknownTagCheck", d.UnknownTagCheck);
-    f.DbQuot = ini.ReadBool("GrammarCheck", "DbQuot", d.DbQuot);
-
-    f.ElementType = ini.ReadBool("TagSettings", "ElementType", d.ElementType);
-    f.AttrType = ini.ReadBool("TagSettings", "AttrType", d.AttrType);
-    // Written as EasyBR by the dialog; names match without regard to case.
-    f.EasyBR = ini.ReadBool("TagSettings", "EasyBr", d.EasyBR);
-    f.TagPaster = ini.ReadBool("TagSettings", "TagPaster", d.TagPaster);
-
-    if (full) {
-        TWindowSettings w;
-        auto opt = [&](const char* key) -> std::optional<int> {
-            if (auto raw = ini.ReadRaw("Window", key))
-                return IniStore::ParseInteger(*raw);
-            return std::nullopt;
-        };
-        w.Top = opt("Top");
-        w.Left = opt("Left");
-        w.Width = opt("Width");
-        w.Height = opt("Height");
-        w.Splitter1 = ini.ReadInteger("Window", "Splitter1", w.Splitter1);
-        w.SourceTreeView = ini.ReadBool("Toolbars", "SourceTreeView", true);
-        w.SourceCheckView = ini.ReadBool("Toolbars", "SourceCheckView", true);
-        w.GeneralToolbar = ini.ReadBool("Toolbars", "GeneralToolbar", true);
-        w.SearchToolbar = ini.ReadBool("Toolbars", "SearchToolbar", true);
-        w.ColorToolbar = ini.ReadBool("Toolbars", "ColorToolbar", true);
-        w.PathToolBar = ini.ReadBool("Toolbars", "PathToolBar", true);
-        w.TagListToolBar = ini.ReadBool("Toolbars", "TagListToolBar", true);
-        w.RimitBrowseToolbar = ini.ReadBool("Toolbars", "RimitBrowseToolbar", true);
-        w.Maxmize = ini.ReadBool("Window", "Maxmize", false);
-        s.window = w;
-    }
-
-    s.keyList.clear();
-    for (const std::string& line : DataFiles::ReadLines(DatPath(kKeyListFile)))
-        s.keyList.push_back(ParseKeyListLine(line));
+  }
+  std::string line(caption);
+  line += '{';
+  line += shortcutText;
+  line += '}';
+  lines.push_back(std::move(line));
+  return SaveKeyList(lines);
 }
 
-bool SaveConfigSettings()
-{
-    TApplicationFlag& f = AppFlag();
-    IniStore& ini = SettingsIni();
-    if (f.FileHistory < 0)
-        f.FileHistory = 0;
-
-    ini.WriteInteger("General", "NewFileType", f.NewFileType);
-    ini.WriteInteger("General", "StartUpFunc", f.StartUpFunc);
-    ini.WriteString("General", "IEPath", f.IEPath);
-    ini.WriteString("General", "NNPath", f.NNPath);
-    ini.WriteString("General", "DWPath", f.DWPath);
-    ini.WriteInteger("General", "PutCode", f.PutCode);
-    ini.WriteInteger("General", "FileHistory", f.FileHistory);
-
-    ini.WriteColor("Editor", "TextColor", f.TextColor);
-    ini.WriteColor("Editor", "BackColor", f.BackColor);
-    ini.WriteColor("Editor", "ElementColor", f.ElementColor);
-    ini.WriteColor("Editor", "AttrColor", f.AttrColor);
-    ini.WriteColor("Editor", "AttrStringColor", f.AttrStringColor);
-    ini.WriteColor("Editor", "DoctypeColor", f.DoctypeColor);
-    ini.WriteColor("Editor", "CommentColor", f.CommentColor);
-    ini.WriteInteger("Editor", "FontSize", f.FontSize);
-    ini.WriteString("Editor", "FontName", f.FontName);
-    ini.WriteBool("Editor", "IsTagBold", f.IsTagBold);
-    ini.WriteBool("Editor", "WordWrap", f.WordWrap);
-    ini.WriteBool("Editor", "AutoIndent", f.AutoIndent);
-    ini.WriteBool("Editor", "SimpleMode", f.SimpleMode);
-    ini.WriteInteger("Editor", "LengthSize", f.LengthSize);
-    ini.WriteColor("Editor", "MarkerColor", f.MarkerColor);
-    ini.WriteBool("Editor", "WordWrapMarker", f.WordWrapMarker);
-    ini.WriteBool("Editor", "MCrLf", f.MCrLf);
-    ini.WriteBool("Editor", "MCtrl", f.MCtrl);
-    ini.WriteBool("Editor", "MDsp", f.MDsp);
-    ini.WriteBool("Editor", "MTab", f.MTab);
-    ini.WriteBool("Editor", "MEot", f.MEot);
-    ini.WriteBool("Editor", "MSsp", f.MSsp);
-
-    ini.WriteBool("GrammarCheck", "ParenthesisCheck", f.ParenthesisCheck);
-    ini.WriteBool("GrammarCheck", "IndispensableTagCheck", f.IndispensableTagCheck);
-    ini.WriteBool("GrammarCheck", "UnknownTagCheck", f.UnknownTagCheck);
-    ini.WriteBool("GrammarCheck", "DbQuot", f.DbQuot);
-
-    ini.WriteInteger("TagSettings", "ElementType", f.ElementType ? 1 : 0);
-    ini.WriteInteger("TagSettings", "AttrType", f.AttrType ? 1 : 0);
-    ini.WriteBool("TagSettings", "EasyBR", f.EasyBR);
-    ini.WriteBool("TagSettings", "TagPaster", f.TagPaster);
-    return ini.Flush();
-}
-
-bool SaveAppSettings(const TWindowSettings& w, bool maximised)
-{
-    if (AppFlag().ExtPreviewRunning)
-        return false;
-    bool ok = SaveFileHistory();
-    IniStore& ini = SettingsIni();
-    if (maximised) {
-        // The geometry and bar keys keep the values of the last normal exit.
-        ini.WriteBool("Window", "Maxmize", true);
-    } else {
-        if (w.Top) ini.WriteInteger("Window", "Top", *w.Top);
-        if (w.Left) ini.WriteInteger("Window", "Left", *w.Left);
-        if (w.Width) ini.WriteInteger("Window", "Width", *w.Width);
-        if (w.Height) ini.WriteInteger("Window", "Height", *w.Height);
-        ini.WriteInteger("Window", "Splitter1", w.Splitter1);
-        ini.WriteBool("Toolbars", "SourceTreeView", w.SourceTreeView);
-        ini.WriteBool("Toolbars", "SourceCheckView", w.SourceCheckView);
-        ini.WriteBool("Toolbars", "GeneralToolbar", w.GeneralToolbar);
-        ini.WriteBool("Toolbars", "SearchToolbar", w.SearchToolbar);
-        ini.WriteBool("Toolbars", "ColorToolbar", w.ColorToolbar);
-        ini.WriteBool("Toolbars", "PathToolBar", w.PathToolBar);
-        ini.WriteBool("Toolbars", "TagListToolBar", w.TagListToolBar);
-        ini.WriteBool("Toolbars", "RimitBrowseToolbar", w.RimitBrowseToolbar);
-        ini.WriteBool("Window", "Maxmize", false);
-    }
-    ok = ini.Flush() && ok;
-    return ok;
-}
-
-void AddFileHistory(const std::string& path)
-{
-    std::vector<std::string>& h = S().history;
-    h.erase(std::remove(h.begin(), h.end(), path), h.end());
-    h.insert(h.begin(), path);
-    const int limit = AppFlag().FileHistory;
-    if (limit > 0 && h.size() > std::size_t(limit))
-        h.erase(h.begin() + limit);
-}
-
-bool SaveFileHistory() { return DataFiles::WriteLines(DatPath(kHistoryFile), S().history); }
-
-std::optional<TKeyListEntry> FindKeyAssignment(std::string_view caption)
-{
-    const std::vector<TKeyListEntry>& list = S().keyList;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (!it->Caption.empty() && it->Caption == caption)
-            return *it;
-    return std::nullopt;
-}
-
-bool SaveKeyList(const std::vector<std::string>& lines)
-{
-    return DataFiles::WriteLines(DatPath(kKeyListFile), lines);
-}
-
-bool AssignShortcut(std::string_view caption, std::string_view shortcutText)
-{
-    // A missing file is an empty list: the assignment is still made.
-    std::vector<std::string> lines = DataFiles::ReadLines(DatPath(kKeyListFile));
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        if (SjisFind(*it, caption) != std::string::npos) {
-            lines.erase(it);
-            break;
-        }
-    }
-    std::string line(caption);
-    line += '{';
-    line += shortcutText;
-    line += '}';
-    lines.push_back(std::move(line));
-    return SaveKeyList(lines);
-}
-
-bool SaveUserTags(const std::vector<std::string>& lines)
-{
-    return DataFiles::WriteLines(DatPath(kUserTagFile), lines);
+bool SaveUserTags(const std::vector<std::string>& lines) {
+  return DataFiles::WriteLines(DatPath(kUserTagFile), lines);
 }

@@ -22,84 +22,84 @@ using TColor = std::uint32_t;
 constexpr int kMaxDocuments = 901;
 
 struct TApplicationFlag {
-    // [Editor] colours and bold
-    bool IsTagBold = false;
-    TColor BackColor = 0xFFFFFF;
-    TColor TextColor = 0x000000;
-    TColor ElementColor = 0xFF0000;
-    TColor AttrStringColor = 0xFF00FF;
-    TColor CommentColor = 0x0000FF;
-    TColor AttrColor = 0x008000;
-    TColor DoctypeColor = 0x800040;
-    TColor MarkerColor = 0xFF9D9D;  // kept without effect
+  // [Editor] colours and bold
+  bool IsTagBold = false;
+  TColor BackColor = 0xFFFFFF;
+  TColor TextColor = 0x000000;
+  TColor ElementColor = 0xFF0000;
+  TColor AttrStringColor = 0xFF00FF;
+  TColor CommentColor = 0x0000FF;
+  TColor AttrColor = 0x008000;
+  TColor DoctypeColor = 0x800040;
+  TColor MarkerColor = 0xFF9D9D;  // kept without effect
 
-    // [General] paths (Shift_JIS). Defaults are filled in by
-    // DefaultAppFlag(): IEPath a Chromium-family and NNPath a Firefox-family
-    // browser found on PATH (empty when none); DWPath the folder the settings
-    // live in (DataPaths::SettingsDir(): beside the executable for a portable
-    // install, else the user's configuration folder) with a trailing "/".
-    std::string NNPath;
-    std::string IEPath;
-    std::string DWPath;
-    int NewFileType = 1;  // 0 empty, 1 file wizard, 2 HTML wizard
-    int StartUpFunc = 0;  // 0 create a new file, 1 nothing
+  // [General] paths (Shift_JIS). Defaults are filled in by
+  // DefaultAppFlag(): IEPath a Chromium-family and NNPath a Firefox-family
+  // browser found on PATH (empty when none); DWPath the folder the settings
+  // live in (DataPaths::SettingsDir(): beside the executable for a portable
+  // install, else the user's configuration folder) with a trailing "/".
+  std::string NNPath;
+  std::string IEPath;
+  std::string DWPath;
+  int NewFileType = 1;  // 0 empty, 1 file wizard, 2 HTML wizard
+  int StartUpFunc = 0;  // 0 create a new file, 1 nothing
 
-    // [TagSettings] / [Editor] switches
-    bool EasyBR = true;
-    bool AutoIndent = true;
-    bool TagPaster = true;
-    bool SimpleMode = false;
-    bool WordWrapMarker = false;  // kept without effect
-    bool WordWrap = false;
-    bool MCrLf = true;  // M*: kept without effect
-    bool MCtrl = true;
-    bool MDsp = true;
-    bool MTab = true;
-    bool MSsp = false;
-    bool MEot = true;
+  // [TagSettings] / [Editor] switches
+  bool EasyBR = true;
+  bool AutoIndent = true;
+  bool TagPaster = true;
+  bool SimpleMode = false;
+  bool WordWrapMarker = false;  // kept without effect
+  bool WordWrap = false;
+  bool MCrLf = true;  // M*: kept without effect
+  bool MCtrl = true;
+  bool MDsp = true;
+  bool MTab = true;
+  bool MSsp = false;
+  bool MEot = true;
 
-    int FontSize = 10;
-    std::string FontName;  // default "ＭＳ ゴシック" in Shift_JIS, set by DefaultAppFlag()
+  int FontSize = 10;
+  std::string FontName;  // default "ＭＳ ゴシック" in Shift_JIS, set by DefaultAppFlag()
 
-    int PutCode = 0;      // 0 SJIS, 1 JIS, 2 EUC, 3 as opened
-    int FileHistory = 10; // max history entries, 0 = unlimited
-    int LengthSize = 110; // kept without effect
+  int PutCode = 0;       // 0 SJIS, 1 JIS, 2 EUC, 3 as opened
+  int FileHistory = 10;  // max history entries, 0 = unlimited
+  int LengthSize = 110;  // kept without effect
 
-    bool ElementType = false;  // true: upper-case element names
-    bool AttrType = false;     // true: upper-case attribute names
+  bool ElementType = false;  // true: upper-case element names
+  bool AttrType = false;     // true: upper-case attribute names
 
-    // [GrammarCheck]
-    bool ParenthesisCheck = true;
-    bool UnknownTagCheck = true;
-    bool IndispensableTagCheck = false;
-    bool DbQuot = true;
+  // [GrammarCheck]
+  bool ParenthesisCheck = true;
+  bool UnknownTagCheck = true;
+  bool IndispensableTagCheck = false;
+  bool DbQuot = true;
 
-    // ---- run-time fields (not saved) ----
-    // Document slots.
-    std::array<bool, kMaxDocuments> SlotUsed{};
-    int NewestDoc = 0;
+  // ---- run-time fields (not saved) ----
+  // Document slots.
+  std::array<bool, kMaxDocuments> SlotUsed{};
+  int NewestDoc = 0;
 
-    // Grammar check.
-    bool CheckRunning = false;
-    check::TReport PublishedReport;
-    std::string LastSignature = "n";
-    bool KeepTreeOnce = false;
-    int TreeJumpIndex = 0;
-    int ErrorCount = 0;
-    std::string DocTypeLabel;  // Shift_JIS; set at start-up by the main window
+  // Grammar check.
+  bool CheckRunning = false;
+  check::TReport PublishedReport;
+  std::string LastSignature = "n";
+  bool KeepTreeOnce = false;
+  int TreeJumpIndex = 0;
+  int ErrorCount = 0;
+  std::string DocTypeLabel;  // Shift_JIS; set at start-up by the main window
 
-    // Element database.
-    int ElementCount = 0;
+  // Element database.
+  int ElementCount = 0;
 
-    // File list builder.
-    bool FileListBuilding = false;
-    int FileListPending = 0;
+  // File list builder.
+  bool FileListBuilding = false;
+  int FileListPending = 0;
 
-    // External preview.
-    bool ExtPreviewRunning = false;
+  // External preview.
+  bool ExtPreviewRunning = false;
 
-    // Media viewer hand-over (Shift_JIS path).
-    std::string MediaViewerPath;
+  // Media viewer hand-over (Shift_JIS path).
+  std::string MediaViewerPath;
 };
 
 // The one global instance.
@@ -111,19 +111,19 @@ TApplicationFlag DefaultAppFlag();
 
 // ---- Window and toolbar keys (read only by a full load, written at close) ----
 struct TWindowSettings {
-    // Unset when the INI file has no such key: keep the window's own geometry.
-    std::optional<int> Top, Left, Width, Height;
-    int Splitter1 = 209;
-    bool Maxmize = false;
-    // [Toolbars]
-    bool SourceTreeView = true;
-    bool SourceCheckView = true;
-    bool GeneralToolbar = true;
-    bool SearchToolbar = true;
-    bool ColorToolbar = true;
-    bool PathToolBar = true;
-    bool TagListToolBar = true;
-    bool RimitBrowseToolbar = true;
+  // Unset when the INI file has no such key: keep the window's own geometry.
+  std::optional<int> Top, Left, Width, Height;
+  int Splitter1 = 209;
+  bool Maxmize = false;
+  // [Toolbars]
+  bool SourceTreeView = true;
+  bool SourceCheckView = true;
+  bool GeneralToolbar = true;
+  bool SearchToolbar = true;
+  bool ColorToolbar = true;
+  bool PathToolBar = true;
+  bool TagListToolBar = true;
+  bool RimitBrowseToolbar = true;
 };
 
 // Window keys of the last full load.
@@ -159,10 +159,10 @@ bool SaveFileHistory();
 
 // ---- KeyList.dat ----
 struct TKeyListEntry {
-    std::string Caption;       // Shift_JIS, the text before the first "{"
-    std::string ShortcutText;  // between the first "{" and the first "}"
-    QKeyCombination Shortcut;  // meaningful only when HasShortcut
-    bool HasShortcut = false;
+  std::string Caption;       // Shift_JIS, the text before the first "{"
+  std::string ShortcutText;  // between the first "{" and the first "}"
+  QKeyCombination Shortcut;  // meaningful only when HasShortcut
+  bool HasShortcut = false;
 };
 const std::vector<TKeyListEntry>& KeyList();
 // The last line whose caption equals `caption` exactly (Shift_JIS).
@@ -188,12 +188,12 @@ std::string ShortcutText(QKeyCombination shortcut);
 
 // ---- UserTagList.dat ----
 struct TUserTag {
-    std::string Caption;       // decoded menu caption (Shift_JIS)
-    std::string ShortcutText;  // decoded, spaces turned back into "+"
-    std::optional<QKeyCombination> Shortcut;
-    std::string TagText;       // raw line from the first "<" (whole line if none)
-    std::string Before;        // TagText before the first "|"
-    std::string After;         // TagText after the first "|" (empty if none)
+  std::string Caption;       // decoded menu caption (Shift_JIS)
+  std::string ShortcutText;  // decoded, spaces turned back into "+"
+  std::optional<QKeyCombination> Shortcut;
+  std::string TagText;  // raw line from the first "<" (whole line if none)
+  std::string Before;   // TagText before the first "|"
+  std::string After;    // TagText after the first "|" (empty if none)
 };
 // Raw lines of UserTagList.dat.
 std::vector<std::string>& UserTags();

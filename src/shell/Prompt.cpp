@@ -30,6 +30,10 @@ bool TDefaultPrompt::ChoosePrinter(QWidget* parent, QPrinter* printer) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool TDefaultPrompt::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool TDefaultPrompt::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
+}
 
-int TDefaultPrompt::Exec(QDialog* dialog) { return dialog->exec(); }
+int TDefaultPrompt::Exec(QDialog* dialog) {
+  return dialog->exec();
+}

@@ -14,8 +14,7 @@ class TPrompt {
 
   // A message box; returns the button pressed.
   virtual QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon,
-                                          const QString& text,
-                                          QMessageBox::StandardButtons buttons,
+                                          const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton) = 0;
   // Open and save dialogs; an empty result means cancelled.
   virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;

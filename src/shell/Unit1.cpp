@@ -3,14 +3,13 @@
 #include "shell/Unit1.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
-#include <QFile>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -34,6 +33,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
@@ -84,7 +84,9 @@ TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
 }
 
-void TMainForm::SetPrompt(std::unique_ptr<TPrompt> prompt) { prompt_ = std::move(prompt); }
+void TMainForm::SetPrompt(std::unique_ptr<TPrompt> prompt) {
+  prompt_ = std::move(prompt);
+}
 
 QMenu* TMainForm::createPopupMenu() {
   // The bars are shown and hidden through the view commands only, so their
@@ -127,15 +129,15 @@ void TMainForm::BuildMenus() {
   bar->setObjectName(QStringLiteral("MainMenu1"));
 
   FileMenu = bar->addMenu(QString::fromUtf8("ファイル(&F)"));
-  for (const char* n : {"FileCreate1", "FileCreateWiz", "FileOpen1", "-", "FileSave1",
-                        "FileSaveAs1", "FileSaveAll", "-", "FileTmpOpen", "FileTmpSave",
-                        "FileTmpInsert", "-", "FilePrint", "-", "FileClose1", "FileCloseAll",
-                        "-", "FileExitSA", "FileExit1"})
+  for (const char* n :
+       {"FileCreate1", "FileCreateWiz", "FileOpen1", "-", "FileSave1", "FileSaveAs1", "FileSaveAll",
+        "-", "FileTmpOpen", "FileTmpSave", "FileTmpInsert", "-", "FilePrint", "-", "FileClose1",
+        "FileCloseAll", "-", "FileExitSA", "FileExit1"})
     *n == '-' ? (void)FileMenu->addSeparator() : add(FileMenu, n);
 
   EditMenu = bar->addMenu(QString::fromUtf8("編集(&E)"));
-  for (const char* n : {"EditSelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1",
-                        "EditCopy1", "EditPaste1", "EditDelete1", "EditSelectAll1", "-"})
+  for (const char* n : {"EditSelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1", "EditCopy1",
+                        "EditPaste1", "EditDelete1", "EditSelectAll1", "-"})
     *n == '-' ? (void)EditMenu->addSeparator() : add(EditMenu, n);
   InsertSubMenu = EditMenu->addMenu(QString::fromUtf8("挿入"));
   for (const char* n : {"EditInsertNowDate", "EditInsertNowTime", "EditInsertRelativePath"})
@@ -143,23 +145,22 @@ void TMainForm::BuildMenus() {
   ConvPasteSubMenu = EditMenu->addMenu(QString::fromUtf8("データ変換後貼り付け"));
   for (const char* n : {"EditConvPaste1", "EditConvPaste2", "EditConvPaste3"})
     add(ConvPasteSubMenu, n);
-  for (const char* n : {"-", "EditLCase", "EditUCase", "-", "EditConvSelText1",
-                        "EditConvSelText2", "EditConvSelText3", "-", "EditDelNextTag",
-                        "EditDelBackTag"})
+  for (const char* n : {"-", "EditLCase", "EditUCase", "-", "EditConvSelText1", "EditConvSelText2",
+                        "EditConvSelText3", "-", "EditDelNextTag", "EditDelBackTag"})
     *n == '-' ? (void)EditMenu->addSeparator() : add(EditMenu, n);
 
   SearchMenu = bar->addMenu(QString::fromUtf8("検索(&S)"));
-  for (const char* n : {"FindSimple", "FindReplace", "FindNext", "FindBack", "-", "FindLine",
-                        "-", "FindTitle", "FindHead", "FindBody", "-", "FindNextComment",
-                        "FindBackComment"})
+  for (const char* n :
+       {"FindSimple", "FindReplace", "FindNext", "FindBack", "-", "FindLine", "-", "FindTitle",
+        "FindHead", "FindBody", "-", "FindNextComment", "FindBackComment"})
     *n == '-' ? (void)SearchMenu->addSeparator() : add(SearchMenu, n);
 
   ViewMenu = bar->addMenu(QString::fromUtf8("表示(&V)"));
   ToolbarSubMenu = ViewMenu->addMenu(QString::fromUtf8("ツールバー"));
-  ToolbarSubMenu->addAction(MenuAlias(Act(QStringLiteral("Toolbar")),
-                                      QString::fromUtf8("一般操作"), this));
-  for (const char* n : {"SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar",
-                        "RimitBrowseToolbar"})
+  ToolbarSubMenu->addAction(
+      MenuAlias(Act(QStringLiteral("Toolbar")), QString::fromUtf8("一般操作"), this));
+  for (const char* n :
+       {"SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar", "RimitBrowseToolbar"})
     add(ToolbarSubMenu, n);
   ViewMenu->addSeparator();
   add(ViewMenu, "SourceTreeView");
@@ -200,8 +201,8 @@ void TMainForm::BuildMenus() {
   // Pop-up menu of the document editors.
   EditorPopup = new QMenu(this);
   EditorPopup->setObjectName(QStringLiteral("EditorPopup"));
-  for (const char* n : {"EditSelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1",
-                        "EditCopy1", "EditPaste1", "EditDelete1", "-", "EditSelectAll1"})
+  for (const char* n : {"EditSelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1", "EditCopy1",
+                        "EditPaste1", "EditDelete1", "-", "EditSelectAll1"})
     *n == '-' ? (void)EditorPopup->addSeparator() : add(EditorPopup, n);
   EditorPopup->addSeparator();
   EditorPopup->addMenu(InsertSubMenu);
@@ -236,15 +237,23 @@ void TMainForm::BuildMenus() {
     CurrentEditor->Redo();
     UpdateStatusBar(true);
   });
-  on("EditCut1", [this] { if (DocCount) CurrentEditor->CutWithUndo(); });
-  on("EditCopy1", [this] { if (DocCount) CurrentEditor->CopyText(); });
-  on("EditPaste1", [this] { if (DocCount) CurrentEditor->PasteWithUndo(); });
+  on("EditCut1", [this] {
+    if (DocCount) CurrentEditor->CutWithUndo();
+  });
+  on("EditCopy1", [this] {
+    if (DocCount) CurrentEditor->CopyText();
+  });
+  on("EditPaste1", [this] {
+    if (DocCount) CurrentEditor->PasteWithUndo();
+  });
   on("EditDelete1", [this] {
     if (!DocCount) return;
     CurrentEditor->RecordUndo(4);
     CurrentEditor->SetSelText(std::string());
   });
-  on("EditSelectAll1", [this] { if (DocCount) CurrentEditor->SelectAllText(); });
+  on("EditSelectAll1", [this] {
+    if (DocCount) CurrentEditor->SelectAllText();
+  });
   on("ZORVET1", [this] { ZORVET1Click(); });
   on("Quendle1", [this] { Quendle1Click(); });
   on("N27", [this] { N27Click(); });
@@ -270,8 +279,10 @@ void TMainForm::BuildToolBars() {
   };
   auto fill = [this](QToolBar* tb, std::initializer_list<const char*> names) {
     for (const char* n : names) {
-      if (*n == '-') tb->addSeparator();
-      else tb->addAction(Act(QString::fromLatin1(n)));
+      if (*n == '-')
+        tb->addSeparator();
+      else
+        tb->addAction(Act(QString::fromLatin1(n)));
     }
   };
   QStyle* st = style();
@@ -280,10 +291,33 @@ void TMainForm::BuildToolBars() {
   Act(QStringLiteral("FileSave1"))->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
 
   ToolBar1 = bar("ToolBar1", "一般編集");
-  fill(ToolBar1, {"FileCreate1", "FileOpen1", "-", "FileSave1", "FileSaveAs1", "FileSaveAll", "-",
-                  "FileClose1", "FileCloseAll", "-", "FilePrint", "-", "EditUndo", "EditRedo", "-",
-                  "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1", "-", "EditUCase",
-                  "EditLCase", "-", "EditSelectTag", "-", "EditDelBackTag", "EditDelNextTag"});
+  fill(ToolBar1, {"FileCreate1",
+                  "FileOpen1",
+                  "-",
+                  "FileSave1",
+                  "FileSaveAs1",
+                  "FileSaveAll",
+                  "-",
+                  "FileClose1",
+                  "FileCloseAll",
+                  "-",
+                  "FilePrint",
+                  "-",
+                  "EditUndo",
+                  "EditRedo",
+                  "-",
+                  "EditCut1",
+                  "EditCopy1",
+                  "EditPaste1",
+                  "EditDelete1",
+                  "-",
+                  "EditUCase",
+                  "EditLCase",
+                  "-",
+                  "EditSelectTag",
+                  "-",
+                  "EditDelBackTag",
+                  "EditDelNextTag"});
 
   ToolBar3 = bar("ToolBar3", "パスバー");
   PathBar = new QComboBox(ToolBar3);
@@ -304,8 +338,8 @@ void TMainForm::BuildToolBars() {
   FindText->setObjectName(QStringLiteral("FindText"));
   FindText->setFixedWidth(140);
   ToolBar5->addWidget(FindText);
-  fill(ToolBar5, {"-", "FindNext", "FindBack", "-", "FindLine", "-", "FindNextComment",
-                  "FindBackComment"});
+  fill(ToolBar5,
+       {"-", "FindNext", "FindBack", "-", "FindLine", "-", "FindNextComment", "FindBackComment"});
 
   ToolBar6 = bar("ToolBar6", "カラーツール");
   fill(ToolBar6, {"PreviewMode", "EditMode", "-", "ColorPickHTML32", "ColorPickColName",
@@ -496,8 +530,12 @@ void TMainForm::BuildStatusBar() {
   // The widths were chosen for a smaller Windows face; with the Japanese
   // faces here a panel widens to hold its longest usual text.
   const char* longest[7] = {"行番号：99999　列番号：9999　バイト数：9999999　エラー数：999",
-                            "変更済み", "XHTML 1.0 Transitional", "Unicode", "色分け処理中",
-                            "", ""};
+                            "変更済み",
+                            "XHTML 1.0 Transitional",
+                            "Unicode",
+                            "色分け処理中",
+                            "",
+                            ""};
   for (int i = 0; i < 7; ++i) {
     auto* l = new QLabel(QString::fromUtf8(initial[i]), sb);
     l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -535,8 +573,9 @@ void TMainForm::RestoreWindow() {
   const int split = std::max(0, w.Splitter1);
   Splitter1->setSizes({split, std::max(1, geom.width() - split)});
 
-  const bool keys[8] = {w.GeneralToolbar, w.SearchToolbar, w.ColorToolbar, w.PathToolBar,
-                        w.TagListToolBar, w.RimitBrowseToolbar, w.SourceTreeView, w.SourceCheckView};
+  const bool keys[8] = {w.GeneralToolbar, w.SearchToolbar,  w.ColorToolbar,
+                        w.PathToolBar,    w.TagListToolBar, w.RimitBrowseToolbar,
+                        w.SourceTreeView, w.SourceCheckView};
   for (int i = 0; i < 8; ++i) {
     viewActions_[i]->setChecked(keys[i]);
     ApplyView(viewActions_[i]->objectName());
@@ -550,22 +589,38 @@ void TMainForm::ApplyView(const QString& name) {
       {QStringLiteral("ColorToolbar"), 2},   {QStringLiteral("PathToolBar"), 3},
       {QStringLiteral("TagListToolBar"), 4}, {QStringLiteral("RimitBrowseToolbar"), 5},
       {QStringLiteral("SourceTreeView"), 6}, {QStringLiteral("SourceCheckView"), 7}};
-  QWidget* targets[8] = {ToolBar1, ToolBar5, ToolBar6, ToolBar3, PageControl1Band, ToolBar13,
-                         Panel1, Panel3};
+  QWidget* targets[8] = {ToolBar1,         ToolBar5,  ToolBar6, ToolBar3,
+                         PageControl1Band, ToolBar13, Panel1,   Panel3};
   const auto it = index.find(name);
   if (it == index.end()) return;
   targets[it->second]->setVisible(Act(name)->isChecked());
 }
 
 // Each view command inverts its check mark and shows or hides its bar.
-void TMainForm::ToolbarExecute() { Act(QStringLiteral("Toolbar"))->trigger(); }
-void TMainForm::SearchToolbarExecute() { Act(QStringLiteral("SearchToolbar"))->trigger(); }
-void TMainForm::ColorToolbarExecute() { Act(QStringLiteral("ColorToolbar"))->trigger(); }
-void TMainForm::PathToolBarExecute() { Act(QStringLiteral("PathToolBar"))->trigger(); }
-void TMainForm::TagListToolBarExecute() { Act(QStringLiteral("TagListToolBar"))->trigger(); }
-void TMainForm::RimitBrowseToolbarExecute() { Act(QStringLiteral("RimitBrowseToolbar"))->trigger(); }
-void TMainForm::SourceTreeViewExecute() { Act(QStringLiteral("SourceTreeView"))->trigger(); }
-void TMainForm::SourceCheckViewExecute() { Act(QStringLiteral("SourceCheckView"))->trigger(); }
+void TMainForm::ToolbarExecute() {
+  Act(QStringLiteral("Toolbar"))->trigger();
+}
+void TMainForm::SearchToolbarExecute() {
+  Act(QStringLiteral("SearchToolbar"))->trigger();
+}
+void TMainForm::ColorToolbarExecute() {
+  Act(QStringLiteral("ColorToolbar"))->trigger();
+}
+void TMainForm::PathToolBarExecute() {
+  Act(QStringLiteral("PathToolBar"))->trigger();
+}
+void TMainForm::TagListToolBarExecute() {
+  Act(QStringLiteral("TagListToolBar"))->trigger();
+}
+void TMainForm::RimitBrowseToolbarExecute() {
+  Act(QStringLiteral("RimitBrowseToolbar"))->trigger();
+}
+void TMainForm::SourceTreeViewExecute() {
+  Act(QStringLiteral("SourceTreeView"))->trigger();
+}
+void TMainForm::SourceCheckViewExecute() {
+  Act(QStringLiteral("SourceCheckView"))->trigger();
+}
 
 void TMainForm::Splitter1Moved() {
   const int w = std::max(0, PageControl2->width() - 13);
@@ -631,8 +686,12 @@ void TMainForm::ZORVET1Click() {
   prompt_->OpenUrl(QUrl::fromLocalFile(path));
 }
 
-void TMainForm::Quendle1Click() { prompt_->OpenUrl(QUrl(QString::fromLatin1(kSiteUrl))); }
-void TMainForm::N27Click() { prompt_->OpenUrl(QUrl(QString::fromLatin1(kDownloadUrl))); }
+void TMainForm::Quendle1Click() {
+  prompt_->OpenUrl(QUrl(QString::fromLatin1(kSiteUrl)));
+}
+void TMainForm::N27Click() {
+  prompt_->OpenUrl(QUrl(QString::fromLatin1(kDownloadUrl)));
+}
 
 void TMainForm::A3Click() {
   TAboutBox box(this);
@@ -691,9 +750,10 @@ bool TMainForm::FormCloseQuery() {
   bool anyModified = false;
   for (int t = 0; t < DocCount; ++t) anyModified |= SourceCodes[TabDocs[t]].Modified;
   if (anyModified &&
-      prompt_->Ask(this, QMessageBox::Question,
-                   QString::fromUtf8("保存されていないファイルがありますが終了してもよろしいですか？"),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      prompt_->Ask(
+          this, QMessageBox::Question,
+          QString::fromUtf8("保存されていないファイルがありますが終了してもよろしいですか？"),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return false;
   // Let a running file-list build finish before the window goes away.
   while (AppFlag().FileListBuilding || AppFlag().FileListPending > 0)
@@ -709,7 +769,7 @@ void TMainForm::FormClose() {
   w.Width = g.width();
   w.Height = g.height();
   w.Splitter1 = Panel1->width();  // a hidden pane keeps its last width
-  bool* keys[8] = {&w.GeneralToolbar, &w.SearchToolbar, &w.ColorToolbar, &w.PathToolBar,
+  bool* keys[8] = {&w.GeneralToolbar, &w.SearchToolbar,      &w.ColorToolbar,   &w.PathToolBar,
                    &w.TagListToolBar, &w.RimitBrowseToolbar, &w.SourceTreeView, &w.SourceCheckView};
   for (int i = 0; i < 8; ++i) *keys[i] = viewActions_[i]->isChecked();
   const bool notNormal = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);

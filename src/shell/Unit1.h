@@ -40,11 +40,11 @@ class TRichEditVx;
 
 // One document slot.
 struct TSourceCode {
-  QString FileName;    // full path; empty for a document never saved
+  QString FileName;  // full path; empty for a document never saved
   bool Modified = false;
-  QString FolderPath;  // working folder, with trailing separator
-  int CharCode = 2;    // TKanjiCode: 1 EUC, 2 SJIS, 3 JIS, 4 UTF-8, 7 binary
-  bool HadBom = false; // a UTF-8 file that began with a byte-order mark
+  QString FolderPath;   // working folder, with trailing separator
+  int CharCode = 2;     // TKanjiCode: 1 EUC, 2 SJIS, 3 JIS, 4 UTF-8, 7 binary
+  bool HadBom = false;  // a UTF-8 file that began with a byte-order mark
 };
 
 // One row of the command table. Strings are UTF-8.
@@ -152,12 +152,12 @@ class TMainForm : public QMainWindow {
   void TagDataLoad();
 
   // ---- hooks for later work ----
-  std::function<void(TRichEditVx*)> EditorCreatedHook; // a document editor was created
-  std::function<void(TRichEditVx*)> PaintSourceHook;  // colouring pass
-  std::function<bool(bool idle)> CheckStartHook;      // starts a check thread
-  std::function<void()> FListBuildHook;               // file list rebuild
-  std::function<bool()> CompletionVisibleHook;        // completion pop-up shown
-  std::function<void(int index)> UserTagHook;         // user-tag menu item chosen
+  std::function<void(TRichEditVx*)> EditorCreatedHook;  // a document editor was created
+  std::function<void(TRichEditVx*)> PaintSourceHook;    // colouring pass
+  std::function<bool(bool idle)> CheckStartHook;        // starts a check thread
+  std::function<void()> FListBuildHook;                 // file list rebuild
+  std::function<bool()> CompletionVisibleHook;          // completion pop-up shown
+  std::function<void(int index)> UserTagHook;           // user-tag menu item chosen
 
   // Help manual location (data folder beside the executable).
   static QString HelpFilePath();

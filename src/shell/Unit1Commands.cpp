@@ -45,7 +45,8 @@ const std::vector<TCommandDef> kCommands = {
     {"編集", "EditUCase", "タグを小文字→大文字変換", "Ctrl+U", "大文字", false, false, true},
     {"編集", "EditLCase", "タグを大文字→小文字変換", "Ctrl+L", "小文字", false, false, true},
     {"編集", "EditDelNextTag", "右側のタグを削除", "Ctrl+Del", "タグ削除→", false, false, true},
-    {"編集", "EditDelBackTag", "左側のタグを削除", "Shift+Ctrl+Del", "←タグ削除", false, false, true},
+    {"編集", "EditDelBackTag", "左側のタグを削除", "Shift+Ctrl+Del", "←タグ削除", false, false,
+     true},
     {"検索", "FindSimple", "検索(&F)", "Ctrl+F", "検索", false, false, true},
     // Ctrl+R is built in here too, but "相対パス" comes first and keeps it:
     // one key on two actions would fire neither.
@@ -56,8 +57,10 @@ const std::vector<TCommandDef> kCommands = {
     {"検索", "FindTitle", "タイトル要素をマーク(&T)", "", nullptr, false, false, true},
     {"検索", "FindHead", "ヘッド要素先頭に移動(&H)", "", nullptr, false, false, true},
     {"検索", "FindBody", "ボディ要素先頭に移動(&B)", "", nullptr, false, false, true},
-    {"検索", "FindNextComment", "次のコメントへジャンプ", "Ctrl+Alt+N", "次注釈", false, false, true},
-    {"検索", "FindBackComment", "前のコメントへジャンプ", "Ctrl+Alt+B", "前注釈", false, false, true},
+    {"検索", "FindNextComment", "次のコメントへジャンプ", "Ctrl+Alt+N", "次注釈", false, false,
+     true},
+    {"検索", "FindBackComment", "前のコメントへジャンプ", "Ctrl+Alt+B", "前注釈", false, false,
+     true},
     {"表示", "Toolbar", "一般作業", "", nullptr, false, true, true},
     {"表示", "SearchToolbar", "検索", "", nullptr, false, true, true},
     {"表示", "ColorToolbar", "カラーツール", "", nullptr, false, true, true},
@@ -65,7 +68,8 @@ const std::vector<TCommandDef> kCommands = {
     {"表示", "TagListToolBar", "タグ簡単挿入", "", nullptr, false, true, true},
     {"表示", "RimitBrowseToolbar", "閲覧制限フィルタ", "", nullptr, false, true, true},
     {"表示", "SourceTreeView", "ソース構造・ファイルツリービュー", "", nullptr, false, true, true},
-    {"表示", "SourceCheckView", "文法チェックビュー・クイックコマンドバー", "", nullptr, false, true, true},
+    {"表示", "SourceCheckView", "文法チェックビュー・クイックコマンドバー", "", nullptr, false,
+     true, true},
     {"ツール", "PreviewMode", "プレビュー", "F5", "プレビュー", false, false, true},
     {"ツール", "EditMode", "ソース編集", "F6", "ソース編集", false, false, true},
     {"ツール", "IEPreview", "IEでプレビュー", "", nullptr, false, false, true},
@@ -91,7 +95,9 @@ const std::vector<TCommandDef> kCommands = {
 
 }  // namespace
 
-const std::vector<TCommandDef>& MainCommandTable() { return kCommands; }
+const std::vector<TCommandDef>& MainCommandTable() {
+  return kCommands;
+}
 
 QAction* TMainForm::Act(const QString& name) const {
   auto it = actions_.find(name);
@@ -113,9 +119,9 @@ void TMainForm::BuildCommands() {
     addAction(action);
     actions_[action->objectName()] = action;
   }
-  for (const char* name : {"Toolbar", "SearchToolbar", "ColorToolbar", "PathToolBar",
-                           "TagListToolBar", "RimitBrowseToolbar", "SourceTreeView",
-                           "SourceCheckView"}) {
+  for (const char* name :
+       {"Toolbar", "SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar",
+        "RimitBrowseToolbar", "SourceTreeView", "SourceCheckView"}) {
     QAction* a = Act(QString::fromLatin1(name));
     a->setCheckable(true);
     a->setChecked(true);

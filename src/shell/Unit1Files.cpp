@@ -30,9 +30,13 @@ const char* const kFileFilter =
     "Hyper Text Markup Languageファイル (*.html *.htm *.shtml);;"
     "Cascade Style Sheetファイル (*.css);;JavaScriptファイル (*.js)";
 
-QString Untitled() { return QStringLiteral("(notitled)"); }
+QString Untitled() {
+  return QStringLiteral("(notitled)");
+}
 
-QColor FromTColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor FromTColor(TColor c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 QString FolderOf(const QString& path) {
   QString dir = QFileInfo(path).absolutePath();
@@ -96,10 +100,12 @@ bool TMainForm::CreateNewRichEditVx() {
   connect(ed, &QWidget::customContextMenuRequested, this,
           [this, ed](const QPoint& p) { EditorPopup->popup(ed->mapToGlobal(p)); });
   connect(ed, &QPlainTextEdit::textChanged, this, [this] { SourceEditChange(); });
-  connect(ed, &QPlainTextEdit::cursorPositionChanged, this,
-          [this, ed] { if (ed == CurrentEditor) SourceEditSelectionChange(); });
-  connect(ed, &QPlainTextEdit::selectionChanged, this,
-          [this, ed] { if (ed == CurrentEditor) SourceEditSelectionChange(); });
+  connect(ed, &QPlainTextEdit::cursorPositionChanged, this, [this, ed] {
+    if (ed == CurrentEditor) SourceEditSelectionChange();
+  });
+  connect(ed, &QPlainTextEdit::selectionChanged, this, [this, ed] {
+    if (ed == CurrentEditor) SourceEditSelectionChange();
+  });
   Panel4->addWidget(ed);
   Panel4->setCurrentWidget(ed);
 
@@ -112,9 +118,8 @@ bool TMainForm::CreateNewRichEditVx() {
 }
 
 void TMainForm::SetModifiedPanel(int doc) {
-  StatusPanels[1]->setText(doc >= 0 && SourceCodes[doc].Modified
-                               ? QString::fromUtf8("変更済み")
-                               : QString::fromUtf8("変更なし"));
+  StatusPanels[1]->setText(doc >= 0 && SourceCodes[doc].Modified ? QString::fromUtf8("変更済み")
+                                                                 : QString::fromUtf8("変更なし"));
 }
 
 void TMainForm::FileCreate1Execute() {
@@ -171,9 +176,9 @@ bool TMainForm::FileOpenProc(const QString& path) {
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    prompt_->Tell(this, QMessageBox::Warning,
-                  QString::fromUtf8("ファイルを開けませんでした。\n%1\n%2")
-                      .arg(path, file.errorString()));
+    prompt_->Tell(
+        this, QMessageBox::Warning,
+        QString::fromUtf8("ファイルを開けませんでした。\n%1\n%2").arg(path, file.errorString()));
     return false;
   }
   const QByteArray raw = file.readAll();
@@ -248,17 +253,38 @@ bool TMainForm::WriteDocument(int doc, const QString& path) {
     int target = scSJIS;
     bool utf8 = false;
     switch (put) {
-      case 1: target = scJisB; written = kcJIS; break;
-      case 2: target = scEUC; written = kcEUC; break;
+      case 1:
+        target = scJisB;
+        written = kcJIS;
+        break;
+      case 2:
+        target = scEUC;
+        written = kcEUC;
+        break;
       case 3:
         switch (sc.CharCode) {
-          case kcEUC: target = scEUC; written = kcEUC; break;
-          case kcJIS: target = scJisB; written = kcJIS; break;
-          case kcUTF8: utf8 = true; written = kcUTF8; break;
-          default: target = scSJIS; written = kcSJIS; break;
+          case kcEUC:
+            target = scEUC;
+            written = kcEUC;
+            break;
+          case kcJIS:
+            target = scJisB;
+            written = kcJIS;
+            break;
+          case kcUTF8:
+            utf8 = true;
+            written = kcUTF8;
+            break;
+          default:
+            target = scSJIS;
+            written = kcSJIS;
+            break;
         }
         break;
-      default: target = scSJIS; written = kcSJIS; break;
+      default:
+        target = scSJIS;
+        written = kcSJIS;
+        break;
     }
     if (utf8) {
       NormalizeLineBreaks(text);
@@ -278,9 +304,12 @@ bool TMainForm::WriteDocument(int doc, const QString& path) {
 
   QSaveFile file(path);
   bool ok = file.open(QIODevice::WriteOnly);
-  if (ok) ok = file.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size());
-  if (ok) ok = file.commit();
-  else file.cancelWriting();
+  if (ok)
+    ok = file.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size());
+  if (ok)
+    ok = file.commit();
+  else
+    file.cancelWriting();
   if (!ok) {
     prompt_->Tell(this, QMessageBox::Critical,
                   QString::fromUtf8("ファイルを保存できませんでした。\n%1\n%2")
@@ -357,10 +386,10 @@ bool TMainForm::FileSaveAllExecute() {
 
 bool TMainForm::FileClosed(int slot) {
   if (!SourceCodes[slot].Modified) return true;
-  const auto answer = prompt_->Ask(
-      this, QMessageBox::Information,
-      QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"),
-      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  const auto answer =
+      prompt_->Ask(this, QMessageBox::Information,
+                   QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"),
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::No) return true;
   if (answer != QMessageBox::Yes) return false;
   FileSave1Execute();

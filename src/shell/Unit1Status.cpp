@@ -20,13 +20,14 @@ namespace {
 
 // Controls that follow "a document is open" (besides FileSave1).
 const char* const kDocumentCommands[] = {
-    "FileSaveAs1", "FileSaveAll", "FileClose1", "FileCloseAll", "FilePrint", "IEPreview",
-    "NNPreview", "Insert_Img", "Insert_ImgMap", "Insert_InputBox", "Insert_B", "Insert_I",
-    "Insert_U", "Insert_tt", "Insert_S", "Insert_marquee", "Insert_Blink", "Insert_BIG",
-    "Insert_Small", "Insert_Sup", "Insert_Sub", "FindReplace", "FindSimple", "FindLine",
-    "FirstInsert1", "EditSelectTag", "FindHead", "FindTitle", "FindBody", "ColorPickHTML32",
-    "ColorPickColName", "ColorPickWebsafe", "ColorPickFull", "FileTmpSave", "FileTmpInsert",
-    "FindNextComment", "FindBackComment", "ViewerOpen", "FileExitSA", "EditDelNextTag",
+    "FileSaveAs1",      "FileSaveAll",      "FileClose1",    "FileCloseAll",  "FilePrint",
+    "IEPreview",        "NNPreview",        "Insert_Img",    "Insert_ImgMap", "Insert_InputBox",
+    "Insert_B",         "Insert_I",         "Insert_U",      "Insert_tt",     "Insert_S",
+    "Insert_marquee",   "Insert_Blink",     "Insert_BIG",    "Insert_Small",  "Insert_Sup",
+    "Insert_Sub",       "FindReplace",      "FindSimple",    "FindLine",      "FirstInsert1",
+    "EditSelectTag",    "FindHead",         "FindTitle",     "FindBody",      "ColorPickHTML32",
+    "ColorPickColName", "ColorPickWebsafe", "ColorPickFull", "FileTmpSave",   "FileTmpInsert",
+    "FindNextComment",  "FindBackComment",  "ViewerOpen",    "FileExitSA",    "EditDelNextTag",
     "EditDelBackTag"};
 
 // Disabled with no document; otherwise left to their own handlers.
@@ -86,8 +87,8 @@ void TMainForm::FileSave1Update() {
     if (a) a->setEnabled(on && a->property("built").toBool());
   };
   for (const char* n : kDocumentCommands) setAction(n, open);
-  for (QMenu* m : {TagInsertMenu, ColorPickerSubMenu, SearchMenu, InsertSubMenu, UserTagMenu,
-                   EditMenu})
+  for (QMenu* m :
+       {TagInsertMenu, ColorPickerSubMenu, SearchMenu, InsertSubMenu, UserTagMenu, EditMenu})
     m->menuAction()->setEnabled(open);
   PageControl1->setEnabled(open);
   ToolBar5->setEnabled(open);
@@ -121,7 +122,8 @@ void TMainForm::UpdateCommandStates() {
 
 void TMainForm::ConnectStateSignals() {
   connect(qApp, &QApplication::focusChanged, this, [this] { EditPaste1Update(); });
-  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EditPaste1Update(); });
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { EditPaste1Update(); });
 }
 
 void TMainForm::StartGrammarCheck(bool idlePriority) {
@@ -132,7 +134,9 @@ void TMainForm::StartGrammarCheck(bool idlePriority) {
   if (!CheckStartHook(idlePriority)) flag.CheckRunning = false;
 }
 
-void TMainForm::CheckThreadFinished() { AppFlag().CheckRunning = false; }
+void TMainForm::CheckThreadFinished() {
+  AppFlag().CheckRunning = false;
+}
 
 void TMainForm::FListBuild() {
   if (FListBuildHook) FListBuildHook();

@@ -152,7 +152,8 @@ TBrowserIconList::TBrowserIconList() {
   };
   for (const TypeChip& t : types) {
     const bool light = t.back.lightness() > 180;
-    pixmaps_[size_t(t.index)] = Chip(t.back, QString::fromLatin1(t.label), light ? QColor(40, 40, 40) : Qt::white);
+    pixmaps_[size_t(t.index)] =
+        Chip(t.back, QString::fromLatin1(t.label), light ? QColor(40, 40, 40) : Qt::white);
   }
   pixmaps_[30] = Shape();
   pixmaps_[34] = Direction();

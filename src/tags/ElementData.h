@@ -14,14 +14,14 @@ namespace tags {
 
 // One element line of ElementList.dat with the attribute lines below it.
 class THtmlTagData {
-public:
-    std::string Name;            // between the first "+" and the first "&"
-    std::string Marks;           // between the first "&" and the first "$"
-    bool StartRequired = false;  // the line holds "s*"
-    bool EndRequired = false;    // the line holds "e*"
-    std::string Line;            // the element line as read
-    std::string Kind;            // "inline", "block", "both" or empty
-    std::vector<std::string> Attributes;  // whole attribute lines, file order
+ public:
+  std::string Name;                     // between the first "+" and the first "&"
+  std::string Marks;                    // between the first "&" and the first "$"
+  bool StartRequired = false;           // the line holds "s*"
+  bool EndRequired = false;             // the line holds "e*"
+  std::string Line;                     // the element line as read
+  std::string Kind;                     // "inline", "block", "both" or empty
+  std::vector<std::string> Attributes;  // whole attribute lines, file order
 };
 
 // The fixed attribute line offering the "/" of an XHTML empty-element tag.
@@ -33,37 +33,37 @@ inline constexpr const char* kElementListFileName = "ElementList.dat";
 // Entries in file order. No lookup index: the table is small and queries
 // walk it from the start.
 class ElementTable {
-public:
-    std::size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    const THtmlTagData& At(std::size_t index) const { return entries_.at(index); }
-    const THtmlTagData& operator[](std::size_t index) const { return entries_[index]; }
-    const std::vector<THtmlTagData>& Entries() const { return entries_; }
+ public:
+  std::size_t Count() const { return entries_.size(); }
+  bool Empty() const { return entries_.empty(); }
+  const THtmlTagData& At(std::size_t index) const { return entries_.at(index); }
+  const THtmlTagData& operator[](std::size_t index) const { return entries_[index]; }
+  const std::vector<THtmlTagData>& Entries() const { return entries_; }
 
-    void Clear() { entries_.clear(); }
-    void Reserve(std::size_t n) { entries_.reserve(n); }
-    THtmlTagData& Append() { return entries_.emplace_back(); }
-    THtmlTagData& MutableAt(std::size_t index) { return entries_.at(index); }
+  void Clear() { entries_.clear(); }
+  void Reserve(std::size_t n) { entries_.reserve(n); }
+  THtmlTagData& Append() { return entries_.emplace_back(); }
+  THtmlTagData& MutableAt(std::size_t index) { return entries_.at(index); }
 
-    // Copies of every entry's Line, in table order: what the grammar checker
-    // receives and derives its known element names from.
-    std::vector<std::string> ElementLines() const;
+  // Copies of every entry's Line, in table order: what the grammar checker
+  // receives and derives its known element names from.
+  std::vector<std::string> ElementLines() const;
 
-    // Every entry that matches, in table order. NoCase (the completion
-    // list): ASCII case-insensitive. LoweredName (the re-edit dialog): the
-    // lower-cased name against Name as stored, so upper-case data is missed.
-    enum class Match { NoCase, LoweredName };
-    std::vector<const THtmlTagData*> FindElement(const std::string& name, Match match) const;
+  // Every entry that matches, in table order. NoCase (the completion
+  // list): ASCII case-insensitive. LoweredName (the re-edit dialog): the
+  // lower-cased name against Name as stored, so upper-case data is missed.
+  enum class Match { NoCase, LoweredName };
+  std::vector<const THtmlTagData*> FindElement(const std::string& name, Match match) const;
 
-private:
-    std::vector<THtmlTagData> entries_;
+ private:
+  std::vector<THtmlTagData> entries_;
 };
 
 struct TagDataLoadResult {
-    bool Ok = false;
-    // When not Ok: what went wrong, naming the path. The path is in the
-    // file system's encoding (UTF-8); the rest is ASCII.
-    std::string Message;
+  bool Ok = false;
+  // When not Ok: what went wrong, naming the path. The path is in the
+  // file system's encoding (UTF-8); the rest is ASCII.
+  std::string Message;
 };
 
 // Parses the bytes of an ElementList.dat into `table` (emptied first).
@@ -82,12 +82,12 @@ std::string ElementListPath(const std::string& programDir);
 // The restriction filter toolbar's state; the toolbar fills it, the filter
 // only reads it. Defaults are the toolbar's start state.
 struct TRestrictFilterState {
-    std::string IEFilter = "-";     // "-", "ie2" .. "ie6"
-    std::string NNFilter = "-";     // "NN2" .. "NN6", "-"
-    std::string ImodeFilter = "-";  // "i1" .. "i5", "-"
-    bool UseIEOnly = false;
-    bool UseNNOnly = false;
-    bool UseImodeOnly = false;
+  std::string IEFilter = "-";     // "-", "ie2" .. "ie6"
+  std::string NNFilter = "-";     // "NN2" .. "NN6", "-"
+  std::string ImodeFilter = "-";  // "i1" .. "i5", "-"
+  bool UseIEOnly = false;
+  bool UseNNOnly = false;
+  bool UseImodeOnly = false;
 };
 
 // Items of the toolbar's three drop-down lists, in list order; each list

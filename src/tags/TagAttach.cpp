@@ -21,18 +21,21 @@ namespace {
 // "-" separates groups; "@..." starts a labelled group of the palette.
 using Names = std::initializer_list<const char*>;
 
-const Names kDecoration = {"Insert_B", "Insert_I", "Insert_U", "Insert_tt", "Insert_S",
-                           "Insert_marquee", "Insert_Blink", "Insert_BIG", "Insert_Small",
-                           "Insert_Sup", "Insert_Sub", "Insert_NOBR"};
-const Names kLayout = {"Insert_Br", "Insert_WBR", "Insert_HR", "-", "Insert_P", "Insert_PLeft",
-                       "Insert_PCenter", "Insert_PRight", "-", "Insert_DIV", "Insert_DLeft",
-                       "Insert_DCenter", "Insert_DRight", "-", "Insert_PRE", "Insert_Blockquote"};
-const Names kTableList = {"Insert_tr", "Insert_td", "Insert_TableCaption", "-", "Insert_ul",
-                          "Insert_ol", "Insert_dl", "-", "Insert_li", "Insert_dt", "Insert_dd"};
-const Names kCharacters = {"Insert_nbsp", "Insert_amp", "Insert_lt", "Insert_gt", "Insert_quot",
-                           "Insert_reg", "Insert_copy", "Insert_trade"};
-const Names kLogical = {"Insert_em", "Insert_strong", "Insert_cite", "Insert_dfn", "Insert_code",
-                        "Insert_kbd", "Insert_var", "Insert_samp", "Insert_abbr", "Insert_acronym"};
+const Names kDecoration = {"Insert_B",     "Insert_I",       "Insert_U",     "Insert_tt",
+                           "Insert_S",     "Insert_marquee", "Insert_Blink", "Insert_BIG",
+                           "Insert_Small", "Insert_Sup",     "Insert_Sub",   "Insert_NOBR"};
+const Names kLayout = {"Insert_Br",        "Insert_WBR",     "Insert_HR",     "-", "Insert_P",
+                       "Insert_PLeft",     "Insert_PCenter", "Insert_PRight", "-", "Insert_DIV",
+                       "Insert_DLeft",     "Insert_DCenter", "Insert_DRight", "-", "Insert_PRE",
+                       "Insert_Blockquote"};
+const Names kTableList = {
+    "Insert_tr", "Insert_td", "Insert_TableCaption", "-",         "Insert_ul", "Insert_ol",
+    "Insert_dl", "-",         "Insert_li",           "Insert_dt", "Insert_dd"};
+const Names kCharacters = {"Insert_nbsp", "Insert_amp", "Insert_lt",   "Insert_gt",
+                           "Insert_quot", "Insert_reg", "Insert_copy", "Insert_trade"};
+const Names kLogical = {"Insert_em",   "Insert_strong", "Insert_cite", "Insert_dfn",
+                        "Insert_code", "Insert_kbd",    "Insert_var",  "Insert_samp",
+                        "Insert_abbr", "Insert_acronym"};
 const Names kImageLink = {"Insert_Img", "Insert_ImgMap"};
 const Names kForm = {"Insert_InputBox"};
 
@@ -79,11 +82,13 @@ void FillMenu(TTagInsertUi& ui, QMenu* menu) {
   sub("文字装飾", kDecoration);
   sub("レイアウト", kLayout);
   QMenu* headings = menu->addMenu(QString::fromUtf8("見出し"));
-  for (int level = 1; level <= 6; ++level) headings->addAction(ui.InsertAction(HeadingName(level, kHeadings[0])));
+  for (int level = 1; level <= 6; ++level)
+    headings->addAction(ui.InsertAction(HeadingName(level, kHeadings[0])));
   headings->addSeparator();
   for (int g = 1; g < 4; ++g) {
     QMenu* group = headings->addMenu(QString::fromUtf8(kHeadings[g].Menu));
-    for (int level = 1; level <= 6; ++level) group->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
+    for (int level = 1; level <= 6; ++level)
+      group->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
   }
   sub("テーブル・リスト", kTableList);
   sub("特殊文字", kCharacters);
@@ -98,8 +103,8 @@ void FillPalettes(TTagInsertUi& ui, QTabWidget* pages) {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return bar;
   };
-  const Names* simple[8] = {&kDecoration, &kLayout, nullptr, &kImageLink, &kTableList, &kForm,
-                            &kCharacters, &kLogical};
+  const Names* simple[8] = {&kDecoration, &kLayout, nullptr,      &kImageLink,
+                            &kTableList,  &kForm,   &kCharacters, &kLogical};
   for (int i = 0; i < pages->count() && i < 8; ++i) {
     QToolBar* bar = page(i);
     if (!bar) continue;
@@ -112,7 +117,8 @@ void FillPalettes(TTagInsertUi& ui, QTabWidget* pages) {
         bar->addSeparator();
         bar->addWidget(new QLabel(QString::fromUtf8(kHeadings[g].Label), bar));
       }
-      for (int level = 1; level <= 6; ++level) bar->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
+      for (int level = 1; level <= 6; ++level)
+        bar->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
     }
   }
 }
@@ -130,7 +136,8 @@ void ConnectFilter(TTagInsertUi& ui, TMainForm& form) {
   fill(form.NNFilter, tags::kNNFilterItems);
   fill(form.ImodeFilter, tags::kImodeFilterItems);
   for (QComboBox* c : {form.IEFilter, form.NNFilter, form.ImodeFilter})
-    if (c) QObject::connect(c, &QComboBox::currentTextChanged, &ui, [&ui] { ui.ReadFilterControls(); });
+    if (c)
+      QObject::connect(c, &QComboBox::currentTextChanged, &ui, [&ui] { ui.ReadFilterControls(); });
   for (QCheckBox* c : {form.UseIEOnly, form.UseNNOnly, form.UseImodeOnly})
     if (c) {
       c->setChecked(false);
@@ -161,7 +168,8 @@ TTagInsertUi* AttachTagInsertion(TMainForm& form) {
   form.UserTagHook = [ui](int index) { ui->UserTagClick(index); };
   EnableUserTags(form.UserTagMenu);
   if (form.UserTagMenu)
-    QObject::connect(form.UserTagMenu, &QMenu::aboutToShow, ui, [&form] { EnableUserTags(form.UserTagMenu); });
+    QObject::connect(form.UserTagMenu, &QMenu::aboutToShow, ui,
+                     [&form] { EnableUserTags(form.UserTagMenu); });
 
   if (QToolButton* b = form.Panel3Buttons[4]) {
     b->setEnabled(true);

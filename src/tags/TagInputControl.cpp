@@ -12,11 +12,17 @@
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor ToQColor(TColor c) {
+  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
-bool IsBold(const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; }
+bool IsBold(const QTextCharFormat& f) {
+  return f.fontWeight() > QFont::Normal;
+}
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 const tags::ElementTable& EmptyTable() {
   static const tags::ElementTable empty;
@@ -37,13 +43,16 @@ TTagInputControl::~TTagInputControl() {
   delete wnd_.data();
 }
 
-TTagInputWnd* TTagInputControl::TagInputWnd() const { return wnd_; }
+TTagInputWnd* TTagInputControl::TagInputWnd() const {
+  return wnd_;
+}
 
 void TTagInputControl::AttachEditor(TRichEditVx* editor) {
   if (!editor) return;
   connect(editor, &TRichEditVx::KeyPressed, this,
           [this, editor](QKeyEvent* e, bool* handled) { SourceEditKeyPress(editor, e, handled); });
-  connect(editor, &TRichEditVx::MousePressed, this, [this](QMouseEvent*) { SourceEditMouseDown(); });
+  connect(editor, &TRichEditVx::MousePressed, this,
+          [this](QMouseEvent*) { SourceEditMouseDown(); });
 }
 
 TRichEditVx* TTagInputControl::Editor() const {
@@ -53,7 +62,8 @@ TRichEditVx* TTagInputControl::Editor() const {
 
 bool TTagInputControl::CurrentTagIsDoctype() const {
   // The database writes names in lower case; pick-up lower-cases too.
-  return QString::fromLatin1(Picked.CurrentTagName).compare(QLatin1String("!DOCTYPE"), Qt::CaseInsensitive) == 0;
+  return QString::fromLatin1(Picked.CurrentTagName)
+             .compare(QLatin1String("!DOCTYPE"), Qt::CaseInsensitive) == 0;
 }
 
 // --- editing steps ---
@@ -128,7 +138,8 @@ void TTagInputControl::PasteMarkup(TRichEditVx* ed, const std::string& sjis) {
   plain.setFontWeight(QFont::Normal);
   c.insertText(enc::DecodeSjis(sjis), plain);
   ed->setTextCursor(c);
-  const std::vector<tags::TPaintRun> runs = tags::PaintSnippetRuns(sjis, PaintSettingsFrom(flag), std::size_t(at));
+  const std::vector<tags::TPaintRun> runs =
+      tags::PaintSnippetRuns(sjis, PaintSettingsFrom(flag), std::size_t(at));
   std::vector<TFormatRun> formats;
   formats.reserve(runs.size());
   for (const tags::TPaintRun& r : runs)
@@ -138,7 +149,9 @@ void TTagInputControl::PasteMarkup(TRichEditVx* ed, const std::string& sjis) {
 
 // --- the editor's handlers ---
 
-void TTagInputControl::SourceEditMouseDown() { TagInputMode = tags::TTagInputMode::ElementList; }
+void TTagInputControl::SourceEditMouseDown() {
+  TagInputMode = tags::TTagInputMode::ElementList;
+}
 
 bool TTagInputControl::PickupTagAt(int position) {
   TRichEditVx* ed = Editor();
@@ -166,7 +179,9 @@ void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* h
   editor_ = ed;
   const std::string text = ed->Text();
   const int caret = ed->SelStart();
-  auto byteAt = [&text](int p) -> char { return p >= 0 && p < int(text.size()) ? text[size_t(p)] : '\0'; };
+  auto byteAt = [&text](int p) -> char {
+    return p >= 0 && p < int(text.size()) ? text[size_t(p)] : '\0';
+  };
   const char before = byteAt(caret - 1);
   const char after = byteAt(caret);
 
@@ -289,7 +304,8 @@ void TTagInputControl::TagInputSetStart(int offset) {
 
   const tags::ElementTable* table = host_.Elements ? host_.Elements() : nullptr;
   if (!table) table = &EmptyTable();
-  const tags::TRestrictFilterState filter = host_.RestrictFilter ? host_.RestrictFilter() : tags::TRestrictFilterState{};
+  const tags::TRestrictFilterState filter =
+      host_.RestrictFilter ? host_.RestrictFilter() : tags::TRestrictFilterState{};
   if (TagInputMode == tags::TTagInputMode::ElementList)
     wnd_->FillElements(*table, filter);
   else
@@ -329,7 +345,8 @@ void TTagInputControl::TagInputSetEnd() {
   if (!ed) return;
   ed->setFocus(Qt::PopupFocusReason);
   SetInsertionBold(f.IsTagBold);
-  SetInsertionColor(TagInputMode == tags::TTagInputMode::ElementList ? f.ElementColor : f.AttrColor);
+  SetInsertionColor(TagInputMode == tags::TTagInputMode::ElementList ? f.ElementColor
+                                                                     : f.AttrColor);
   const std::string inserted = enc::EncodeSjis(wnd_->TagInput->text());
   InsertText(inserted);
   SetInsertionColor(f.TextColor);

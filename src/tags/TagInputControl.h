@@ -26,8 +26,8 @@ class TRichEditVx;
 // empty member reads as "none" (no editor, no name, an empty table, ...).
 struct TTagInputHost {
   std::function<TRichEditVx*()> CurrentEditor;
-  std::function<QString()> CurrentFileName;     // the current document's path
-  std::function<QString()> DoctypePanelText;    // status panel 2
+  std::function<QString()> CurrentFileName;   // the current document's path
+  std::function<QString()> DoctypePanelText;  // status panel 2
   std::function<const tags::ElementTable*()> Elements;
   std::function<tags::TRestrictFilterState()> RestrictFilter;
 };
@@ -77,7 +77,7 @@ class TTagInputControl : public QObject {
   void SetInsertionColor(TColor color);
   void SetInsertionBold(bool bold);
   void InsertText(const std::string& sjis);
-  void MoveCaret(int chars);       // by characters, selection collapsed
+  void MoveCaret(int chars);          // by characters, selection collapsed
   void DeleteBeforeCaret(int chars);  // back one, then delete `chars` characters
   // `=""` with the caret between the quotes, in the element and string colours.
   void InsertAttributeValue();
@@ -93,7 +93,7 @@ class TTagInputControl : public QObject {
   void PlacePopup(TRichEditVx* editor, int offset);
 
   TTagInputHost host_;
-  QPointer<TTagInputWnd> wnd_;  // may go first with its parent window
+  QPointer<TTagInputWnd> wnd_;    // may go first with its parent window
   QPointer<TRichEditVx> editor_;  // the editor the pop-up serves
   bool open_ = false;
 };

@@ -15,7 +15,9 @@
 namespace {
 constexpr int kColumnWidths[] = {134, 16, 16, 16, 120};
 
-QString Sjis(const std::string& s) { return enc::DecodeSjis(s); }
+QString Sjis(const std::string& s) {
+  return enc::DecodeSjis(s);
+}
 }  // namespace
 
 // Rows of the pop-up's list. A plain table model: refilling is one reset,
@@ -30,7 +32,9 @@ class TTagListModel : public QAbstractTableModel {
     rows = std::move(r);
     endResetModel();
   }
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : int(rows.size());
+  }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= int(rows.size())) return {};
@@ -43,11 +47,20 @@ class TTagListModel : public QAbstractTableModel {
     if (role == Qt::DecorationRole) {
       int icon = tags::kNoIcon;
       switch (index.column()) {
-        case 0: icon = r.Icon; break;
-        case 1: icon = r.IEIcon; break;
-        case 2: icon = r.NNIcon; break;
-        case 3: icon = r.ImodeIcon; break;
-        default: return {};
+        case 0:
+          icon = r.Icon;
+          break;
+        case 1:
+          icon = r.IEIcon;
+          break;
+        case 2:
+          icon = r.NNIcon;
+          break;
+        case 3:
+          icon = r.ImodeIcon;
+          break;
+        default:
+          return {};
       }
       if (icon == tags::kNoIcon) return {};
       return BrowserIcon().Icon(icon);
@@ -96,8 +109,10 @@ TTagInputWnd::TTagInputWnd(TTagInputControl* owner, QWidget* parent)
   for (int c = 0; c < 5; ++c) TagListView->setColumnWidth(c, kColumnWidths[c]);
   // The selected row stays visible while the input line has the focus.
   QPalette pal = TagListView->palette();
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+  pal.setColor(QPalette::Inactive, QPalette::Highlight,
+               pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               pal.color(QPalette::Active, QPalette::HighlightedText));
   TagListView->setPalette(pal);
 
   QFont font(QString::fromUtf8("ＭＳ ゴシック"));
@@ -114,7 +129,8 @@ TTagInputWnd::TTagInputWnd(TTagInputControl* owner, QWidget* parent)
 
 TTagInputWnd::~TTagInputWnd() = default;
 
-void TTagInputWnd::FillElements(const tags::ElementTable& table, const tags::TRestrictFilterState& filter) {
+void TTagInputWnd::FillElements(const tags::ElementTable& table,
+                                const tags::TRestrictFilterState& filter) {
   std::vector<TRow> rows;
   rows.reserve(table.Count());
   for (const tags::THtmlTagData& e : table.Entries()) {
@@ -122,7 +138,8 @@ void TTagInputWnd::FillElements(const tags::ElementTable& table, const tags::TRe
     rows.push_back({Sjis(e.Name), tags::OmissionIcon(e.Line),
                     tags::MarkIcon(e.Marks, tags::TBrowserFamily::InternetExplorer),
                     tags::MarkIcon(e.Marks, tags::TBrowserFamily::Netscape),
-                    tags::MarkIcon(e.Marks, tags::TBrowserFamily::Imode), Sjis(tags::KindLabel(e))});
+                    tags::MarkIcon(e.Marks, tags::TBrowserFamily::Imode),
+                    Sjis(tags::KindLabel(e))});
   }
   SetRows(std::move(rows));
 }
@@ -130,14 +147,16 @@ void TTagInputWnd::FillElements(const tags::ElementTable& table, const tags::TRe
 void TTagInputWnd::FillAttributes(const tags::ElementTable& table, const std::string& tagName,
                                   const tags::TRestrictFilterState& filter) {
   std::vector<TRow> rows;
-  for (const tags::THtmlTagData* e : table.FindElement(tagName, tags::ElementTable::Match::NoCase)) {
+  for (const tags::THtmlTagData* e :
+       table.FindElement(tagName, tags::ElementTable::Match::NoCase)) {
     for (const std::string& line : e->Attributes) {
       const std::string marks = tags::AttributeMarks(line);
       if (tags::IsFilteredOut(marks, filter)) continue;
       rows.push_back({Sjis(tags::AttributeName(line)), tags::TypeIcon(line),
                       tags::MarkIcon(marks, tags::TBrowserFamily::InternetExplorer),
                       tags::MarkIcon(marks, tags::TBrowserFamily::Netscape),
-                      tags::MarkIcon(marks, tags::TBrowserFamily::Imode), Sjis(tags::TypeLabel(line))});
+                      tags::MarkIcon(marks, tags::TBrowserFamily::Imode),
+                      Sjis(tags::TypeLabel(line))});
     }
   }
   SetRows(std::move(rows));
@@ -150,9 +169,13 @@ void TTagInputWnd::SetRows(std::vector<TRow> rows) {
   model_->Reset(std::move(rows));
 }
 
-int TTagInputWnd::RowCount() const { return int(model_->rows.size()); }
+int TTagInputWnd::RowCount() const {
+  return int(model_->rows.size());
+}
 
-const TTagInputWnd::TRow& TTagInputWnd::Row(int row) const { return model_->rows.at(size_t(row)); }
+const TTagInputWnd::TRow& TTagInputWnd::Row(int row) const {
+  return model_->rows.at(size_t(row));
+}
 
 int TTagInputWnd::SelectedRow() const {
   const QModelIndexList sel = TagListView->selectionModel()->selectedRows();
@@ -172,7 +195,10 @@ void TTagInputWnd::MoveSelection(int key) {
   if (count == 0) return;
   const int rowHeight = std::max(1, TagListView->sizeHintForRow(0));
   const int page = std::max(1, TagListView->viewport()->height() / rowHeight - 1);
-  const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : key == Qt::Key_PageDown ? page : -page;
+  const int step = key == Qt::Key_Down       ? 1
+                   : key == Qt::Key_Up       ? -1
+                   : key == Qt::Key_PageDown ? page
+                                             : -page;
   int row = SelectedRow();
   row = row < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(row + step, 0, count - 1);
   const QModelIndex index = model_->index(row, 0);
@@ -202,7 +228,9 @@ void TTagInputWnd::TagInputChange() {
   }
 }
 
-void TTagInputWnd::TagListViewClick() { TakeSelectedCaption(); }
+void TTagInputWnd::TagListViewClick() {
+  TakeSelectedCaption();
+}
 
 void TTagInputWnd::TagListViewDblClick() {
   if (SelectedRow() < 0) return;
@@ -238,7 +266,8 @@ bool TTagInputWnd::TagInputKeyPress(QKeyEvent* e) {
     c.DeleteBeforeCaret(elementList ? 2 : 1);
     return true;
   }
-  if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+  if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||
+      key == Qt::Key_PageUp) {
     // The arrows walk the list, as in any completion list; Enter then takes
     // the row they reached.
     MoveSelection(key);
@@ -316,7 +345,9 @@ bool TTagInputWnd::TagInputKeyPress(QKeyEvent* e) {
   return false;
 }
 
-void TTagInputWnd::FormDeactivate() { owner_->Commit(); }
+void TTagInputWnd::FormDeactivate() {
+  owner_->Commit();
+}
 
 bool TTagInputWnd::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TagInput && event->type() == QEvent::KeyPress) {

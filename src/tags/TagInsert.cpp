@@ -89,7 +89,8 @@ const Plain kPlain[] = {
     {"Insert_ol", "番号型リストOL", "OL", TInsertKind::List, "<ol>\r\n <li>\r\n</ol>", ""},
     {"Insert_dl", "定義型リストDL", "DL", TInsertKind::List, "<dl>\r\n <dt>\r\n <dd>\r\n</dl>", ""},
     {"FirstInsert1", "基本タグ簡易挿入", "基本", TInsertKind::Skeleton,
-     "<html>\r\n<head>\r\n<title>新規Webページ</title>\r\n</head>\r\n<body>\r\n\r\n\r\n</body>\r\n</html>",
+     "<html>\r\n<head>\r\n<title>新規Webページ</title>\r\n</head>\r\n<body>\r\n\r\n\r\n</"
+     "body>\r\n</html>",
      "Ctrl+F1"},
 };
 
@@ -150,7 +151,8 @@ std::vector<TInsertCommandDef> BuildTable() {
     else if (d.Text[0] == '&')
       d.Hint = Bare(d.Caption) + " " + d.Text;
     else
-      d.Hint = Bare(d.Caption) + " " + UpperTag(d.Text.substr(1, d.Text.find_first_of(">\r") - 1), "");
+      d.Hint =
+          Bare(d.Caption) + " " + UpperTag(d.Text.substr(1, d.Text.find_first_of(">\r") - 1), "");
     t.push_back(std::move(d));
   }
   return t;

@@ -27,10 +27,10 @@ struct TInsertCommandDef {
   std::string Hint;     // tooltip: the caption, mostly followed by the tag
   std::string Label;    // short text of its palette button
   TInsertKind Kind = TInsertKind::Paired;
-  std::string Element;  // Paired: element name
-  std::string Attr;     // Paired: attribute text (" align=\"left\"" or empty)
-  std::string Text;     // Single, List, Skeleton: the text inserted
-  std::string Shortcut; // built-in shortcut in portable key text, or empty
+  std::string Element;   // Paired: element name
+  std::string Attr;      // Paired: attribute text (" align=\"left\"" or empty)
+  std::string Text;      // Single, List, Skeleton: the text inserted
+  std::string Shortcut;  // built-in shortcut in portable key text, or empty
 };
 
 // Every insertion command, in menu order.
@@ -40,9 +40,9 @@ const TInsertCommandDef* FindInsertCommand(std::string_view name);
 
 // What an insertion puts into the editor.
 struct TInsertion {
-  std::string Text;           // inserted text (empty: nothing to do)
-  bool KeepSelection = false; // true: insert at the selection's start, leaving it
-  std::size_t Caret = 0;      // caret afterwards, in bytes from the insertion start
+  std::string Text;            // inserted text (empty: nothing to do)
+  bool KeepSelection = false;  // true: insert at the selection's start, leaving it
+  std::size_t Caret = 0;       // caret afterwards, in bytes from the insertion start
   bool operator==(const TInsertion&) const = default;
 };
 

@@ -24,15 +24,37 @@ namespace {
 // colour index (settings written on Windows hold such values); it takes the
 // current palette's colour of the nearest role.
 QColor SystemColor(unsigned index) {
-  static const QPalette::ColorRole kRoles[] = {
-      QPalette::Button,          QPalette::Dark,      QPalette::Highlight,  QPalette::Mid,
-      QPalette::Window,          QPalette::Base,      QPalette::Shadow,     QPalette::WindowText,
-      QPalette::Text,            QPalette::HighlightedText, QPalette::Button, QPalette::Button,
-      QPalette::Mid,             QPalette::Highlight, QPalette::HighlightedText, QPalette::Button,
-      QPalette::Dark,            QPalette::PlaceholderText, QPalette::ButtonText, QPalette::Text,
-      QPalette::Light,           QPalette::Shadow,    QPalette::Midlight,   QPalette::ToolTipText,
-      QPalette::ToolTipBase,     QPalette::Button,    QPalette::Link,       QPalette::Highlight,
-      QPalette::Mid,             QPalette::Highlight, QPalette::Window};
+  static const QPalette::ColorRole kRoles[] = {QPalette::Button,
+                                               QPalette::Dark,
+                                               QPalette::Highlight,
+                                               QPalette::Mid,
+                                               QPalette::Window,
+                                               QPalette::Base,
+                                               QPalette::Shadow,
+                                               QPalette::WindowText,
+                                               QPalette::Text,
+                                               QPalette::HighlightedText,
+                                               QPalette::Button,
+                                               QPalette::Button,
+                                               QPalette::Mid,
+                                               QPalette::Highlight,
+                                               QPalette::HighlightedText,
+                                               QPalette::Button,
+                                               QPalette::Dark,
+                                               QPalette::PlaceholderText,
+                                               QPalette::ButtonText,
+                                               QPalette::Text,
+                                               QPalette::Light,
+                                               QPalette::Shadow,
+                                               QPalette::Midlight,
+                                               QPalette::ToolTipText,
+                                               QPalette::ToolTipBase,
+                                               QPalette::Button,
+                                               QPalette::Link,
+                                               QPalette::Highlight,
+                                               QPalette::Mid,
+                                               QPalette::Highlight,
+                                               QPalette::Window};
   const QPalette::ColorRole role = index < std::size(kRoles) ? kRoles[index] : QPalette::Text;
   return QApplication::palette().color(role);
 }
@@ -126,7 +148,8 @@ void TagPickupedPaste(TRichEditVx* ed, const std::string& sjis) {
 TTagInsertUi::TTagInsertUi(TMainForm& form) : QObject(&form), form_(form) {}
 
 TRichEditVx* TTagInsertUi::Editor() const {
-  if (form_.DocCount <= 0 || !form_.CurrentEditor || form_.CurrentEditor == form_.Dummy) return nullptr;
+  if (form_.DocCount <= 0 || !form_.CurrentEditor || form_.CurrentEditor == form_.Dummy)
+    return nullptr;
   return form_.CurrentEditor;
 }
 
@@ -167,7 +190,9 @@ void TTagInsertUi::PaintTagExecute() {
   if (TRichEditVx* ed = Editor()) PaintSource(ed);
 }
 
-void TTagInsertUi::Button4Click() { PaintTagExecute(); }
+void TTagInsertUi::Button4Click() {
+  PaintTagExecute();
+}
 
 void TTagInsertUi::TagPickupedPaste(const std::string& sjis) {
   if (TRichEditVx* ed = Editor()) ::TagPickupedPaste(ed, sjis);
@@ -210,10 +235,18 @@ void TTagInsertUi::Insert_Tag2(const QString& name) {
   if (def && def->Kind == tags::TInsertKind::Single) Run(*def);
 }
 
-void TTagInsertUi::Insert_ulExecute() { RunInsertCommand(QStringLiteral("Insert_ul")); }
-void TTagInsertUi::Insert_olExecute() { RunInsertCommand(QStringLiteral("Insert_ol")); }
-void TTagInsertUi::Insert_dlExecute() { RunInsertCommand(QStringLiteral("Insert_dl")); }
-void TTagInsertUi::FirstInsert1Execute() { RunInsertCommand(QStringLiteral("FirstInsert1")); }
+void TTagInsertUi::Insert_ulExecute() {
+  RunInsertCommand(QStringLiteral("Insert_ul"));
+}
+void TTagInsertUi::Insert_olExecute() {
+  RunInsertCommand(QStringLiteral("Insert_ol"));
+}
+void TTagInsertUi::Insert_dlExecute() {
+  RunInsertCommand(QStringLiteral("Insert_dl"));
+}
+void TTagInsertUi::FirstInsert1Execute() {
+  RunInsertCommand(QStringLiteral("FirstInsert1"));
+}
 
 void TTagInsertUi::UserTagClick(int index) {
   TRichEditVx* ed = Editor();

@@ -10,8 +10,8 @@
 
 #include "shell/AppSettings.h"
 #include "tags/ElementData.h"
-#include "tags/TagInsert.h"
 #include "tags/PaintSettings.h"
+#include "tags/TagInsert.h"
 #include "tags/TagPaint.h"
 
 class QAction;

@@ -38,8 +38,12 @@ struct TAttr {
   TPaintRole Role;
 };
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool IsLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool IsTrail(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // A buffer whose contents are rewritten by every use, kept for the next
 // one. Large ones are mapped directly and asked for huge pages: faulting in
@@ -78,8 +82,10 @@ class TBigBuffer {
   void Release() {
     if (!p_) return;
 #if defined(__linux__)
-    if (mapped_) ::munmap(p_, size_);
-    else ::operator delete(p_);
+    if (mapped_)
+      ::munmap(p_, size_);
+    else
+      ::operator delete(p_);
 #else
     ::operator delete(p_);
 #endif
@@ -131,12 +137,12 @@ struct TMarkers {
 #if defined(__SSE2__)
   static __m128i MarkerMask(const unsigned char* p) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('<')),
-                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('>'))),
-                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
-                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('=')))),
-        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))));
+    return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('<')),
+                                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('>'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('=')))),
+                        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')),
+                                     _mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))));
   }
 #endif
 
@@ -197,8 +203,7 @@ class TCursor {
 
 class TPainter {
  public:
-  TPainter(const unsigned char* t, std::size_t n, std::uint8_t* codes)
-      : t_(t), n_(n), c_(codes) {}
+  TPainter(const unsigned char* t, std::size_t n, std::uint8_t* codes) : t_(t), n_(n), c_(codes) {}
 
   // Writes [a, b) clipped to the text (the DOCTYPE's extra byte may run past
   // the end). Short ranges are the common case: no call for them.
@@ -371,8 +376,8 @@ __attribute__((noinline)) std::size_t AlignUpSlow(const unsigned char* t, std::s
   while (k > 0 && t[k - 1] >= 0x40) --k;
   if (k > 0 && t[k - 1] == '\r') --k;  // a CR always starts a character
   while (k < b) {
-    bool pair = k + 1 < n && ((IsLead(t[k]) && IsTrail(t[k + 1])) ||
-                              (t[k] == '\r' && t[k + 1] == '\n'));
+    bool pair =
+        k + 1 < n && ((IsLead(t[k]) && IsTrail(t[k + 1])) || (t[k] == '\r' && t[k + 1] == '\n'));
     k += pair ? 2 : 1;
   }
   return k;
@@ -431,12 +436,18 @@ std::array<TAttr, kCodeCount> AttrTable(const TPaintSettings& s) {
 
 const char* PaintRoleName(TPaintRole role) {
   switch (role) {
-    case TPaintRole::Text: return "text";
-    case TPaintRole::Element: return "element";
-    case TPaintRole::Attribute: return "attribute";
-    case TPaintRole::Value: return "value";
-    case TPaintRole::Doctype: return "doctype";
-    case TPaintRole::Comment: return "comment";
+    case TPaintRole::Text:
+      return "text";
+    case TPaintRole::Element:
+      return "element";
+    case TPaintRole::Attribute:
+      return "attribute";
+    case TPaintRole::Value:
+      return "value";
+    case TPaintRole::Doctype:
+      return "doctype";
+    case TPaintRole::Comment:
+      return "comment";
   }
   return "text";
 }
@@ -484,8 +495,7 @@ struct TCoded {
   const std::uint8_t* c = nullptr;  // n codes, then 16 readable bytes
 };
 
-bool CodeText(std::string_view sjis, const TPaintSettings& settings, TWorkspace& ws,
-              TCoded& out) {
+bool CodeText(std::string_view sjis, const TPaintSettings& settings, TWorkspace& ws, TCoded& out) {
   if (settings.SimpleMode) return false;
   const std::size_t n = sjis.size();
   // Positions are kept in 32 bits; no editor holds a text that long.

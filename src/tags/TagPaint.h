@@ -52,8 +52,7 @@ struct TPaintRun {
 // every run is not bold (a recolour also clears bold left from before).
 std::vector<TPaintRun> PaintRuns(std::string_view sjis, const TPaintSettings& settings);
 // The same into `runs`, reusing its storage.
-void PaintRuns(std::string_view sjis, const TPaintSettings& settings,
-               std::vector<TPaintRun>& runs);
+void PaintRuns(std::string_view sjis, const TPaintSettings& settings, std::vector<TPaintRun>& runs);
 // The same runs handed over one by one, none stored (for streaming them out).
 void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
                      const std::function<void(const TPaintRun&)>& visit);

@@ -3,9 +3,13 @@
 namespace tags {
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Case of ASCII letters only; a double-byte character is skipped whole, as
 // its trail byte may look like a letter (ア is 83 41).
@@ -110,12 +114,18 @@ std::string ConvertTagCase(std::string_view text, bool toLower) {
         if (c == '-' && text.substr(i, 3) == "-->") state = kText;
         break;
       case kTag:
-        if (c == '>') state = kText;
-        else if (c == '"') state = kDouble;
-        else if (c == '\'') state = kSingle;
-        else if (c == '=') state = kUnquoted;
-        else if (toLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        else if (!toLower && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c == '>')
+          state = kText;
+        else if (c == '"')
+          state = kDouble;
+        else if (c == '\'')
+          state = kSingle;
+        else if (c == '=')
+          state = kUnquoted;
+        else if (toLower && c >= 'A' && c <= 'Z')
+          c = static_cast<char>(c - 'A' + 'a');
+        else if (!toLower && c >= 'a' && c <= 'z')
+          c = static_cast<char>(c - 'a' + 'A');
         break;
       case kDouble:
         if (c == '"') state = kTag;
@@ -124,10 +134,14 @@ std::string ConvertTagCase(std::string_view text, bool toLower) {
         if (c == '\'') state = kTag;
         break;
       case kUnquoted:
-        if (c == ' ') state = kTag;
-        else if (c == '"') state = kDouble;
-        else if (c == '\'') state = kSingle;
-        else if (c == '>') state = kText;
+        if (c == ' ')
+          state = kTag;
+        else if (c == '"')
+          state = kDouble;
+        else if (c == '\'')
+          state = kSingle;
+        else if (c == '>')
+          state = kText;
         break;
     }
   }
@@ -199,8 +213,8 @@ struct TPlanner {
 
 }  // namespace
 
-TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings,
-                           TPickedTag& picked, TTagInputMode& mode) {
+TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings, TPickedTag& picked,
+                           TTagInputMode& mode) {
   const TPaintSettings& ps = settings.Paint;
   TPlanner p;
   if (!KeyAidsApply(in.FileName) || ps.SimpleMode) return p.plan;

@@ -87,9 +87,9 @@ struct TKeyPlan {
 };
 
 struct TKeyInput {
-  std::string_view Text;   // the editor's text
+  std::string_view Text;  // the editor's text
   std::size_t SelStart = 0, SelLength = 0;
-  char32_t Key = 0;        // the typed character, kKeyBackspace or kKeyEnter
+  char32_t Key = 0;  // the typed character, kKeyBackspace or kKeyEnter
   bool Shift = false;
   std::string_view FileName;      // the document's file name
   std::string_view DoctypePanel;  // the status bar's DOCTYPE panel text
@@ -103,7 +103,7 @@ struct TKeyAidSettings {
 
 // Decides the aids for one key. Updates the pick-up state (and clears
 // CurrentTagName outside tags) and the list mode the pop-up will show.
-TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings,
-                           TPickedTag& picked, TTagInputMode& mode);
+TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings, TPickedTag& picked,
+                           TTagInputMode& mode);
 
 }  // namespace tags

@@ -13,8 +13,8 @@ namespace {
 
 std::vector<std::string> Elements() {
   std::vector<std::string> lines;
-  for (const char* name : {"html", "head", "title", "body", "p", "br", "img", "a", "meta", "link", "script",
-                           "style", "ul", "li", "u", "div", "center", "font"})
+  for (const char* name : {"html", "head", "title", "body", "p", "br", "img", "a", "meta", "link",
+                           "script", "style", "ul", "li", "u", "div", "center", "font"})
     lines.push_back(std::string("+") + name + "&e2N2$s*e*@");
   return lines;
 }
@@ -47,7 +47,8 @@ struct Case {
   std::string docType;
 };
 
-TCheckResult Check(const std::string& text, unsigned switches, std::vector<std::string> elements = Elements()) {
+TCheckResult Check(const std::string& text, unsigned switches,
+                   std::vector<std::string> elements = Elements()) {
   TCheckInput in;
   in.SourceText = text;
   in.ElementLines = std::move(elements);
@@ -68,72 +69,184 @@ std::vector<Case> Cases() {
   return {
       {"Empty", "", 0, "", {}, ""},
       {"EmptyAll", "", kAll, kStartNote + kNoTitleNote, {}, ""},
-      {"BracketHint", "<p>a > b", 0, "ヒント：タグの括弧の数に注意して下さい｛開始1/終了2｝\r", {}, ""},
+      {"BracketHint",
+       "<p>a > b",
+       0,
+       "ヒント：タグの括弧の数に注意して下さい｛開始1/終了2｝\r",
+       {},
+       ""},
       {"BracketHintOff", "<p>a > b", kNoBrackets, "", {}, ""},
       {"ScriptAnyCaseSuppressesHint", "<Script>a>b</sCRIPT>", 0, "", {}, ""},
-      {"Html401", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", 0, "", {},
+      {"Html401",
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">",
+       0,
+       "",
+       {},
        "HTML 4.01 Transitional"},
       {"XhtmlStrict",
        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
-       0, "", {}, "XHTML 1.0 Strict"},
+       0,
+       "",
+       {},
+       "XHTML 1.0 Strict"},
       {"Html5DoctypeHasNoLabel", "<!DOCTYPE html>", 0, "", {}, ""},
       {"DoctypeWithoutDtdHasNoLabel", "<!DOCTYPE x \"-//EN\">", 0, "", {}, ""},
       {"LaterDoctypeWins",
-       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">", 0,
-       "", {}, "HTML 4.0"},
-      {"BlankLineBeforeDoctype", "\r\n" + kHead, kAll, kStartNote, {{ikOther, "題名[t]\r", 18}}, ""},
-      {"XmlDeclarationStarts", "<?xml version=\"1.0\"?><title>t</title>", kAll, "", {{ikOther, "題名[t]\r", 22}},
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><!DOCTYPE HTML PUBLIC \"-//W3C//DTD "
+       "HTML 4.0//EN\">",
+       0,
+       "",
+       {},
+       "HTML 4.0"},
+      {"BlankLineBeforeDoctype",
+       "\r\n" + kHead,
+       kAll,
+       kStartNote,
+       {{ikOther, "題名[t]\r", 18}},
        ""},
-      {"TitleWithAttributes", "<title lang=\"ja\">a<!--c--></title>", kAll,
-       kStartNote, {{ikComment, "c\r", 18}}, ""},
-      {"TitleComment", "<title>a<!--c--></title>", 0, "[警告]：タイトルにはコメントを書けません。(8)\r",
-       {{ikComment, "c\r", 8}, {ikOther, "題名[a<!--c-->]\r", 1}}, ""},
+      {"XmlDeclarationStarts",
+       "<?xml version=\"1.0\"?><title>t</title>",
+       kAll,
+       "",
+       {{ikOther, "題名[t]\r", 22}},
+       ""},
+      {"TitleWithAttributes",
+       "<title lang=\"ja\">a<!--c--></title>",
+       kAll,
+       kStartNote,
+       {{ikComment, "c\r", 18}},
+       ""},
+      {"TitleComment",
+       "<title>a<!--c--></title>",
+       0,
+       "[警告]：タイトルにはコメントを書けません。(8)\r",
+       {{ikComment, "c\r", 8}, {ikOther, "題名[a<!--c-->]\r", 1}},
+       ""},
       {"BrSlashIsUnknown", "<br/>", 0, "[警告]：不明なタグ<br/>が存在します。(0)\r", {}, ""},
       {"BrSpaceSlashIsKnown", "<br />", 0, "", {}, ""},
-      {"UnknownUpperEndTag", "<P>x</FOO>", 0, "[警告]：不明なタグ</FOO>が存在します。(4)\r", {}, ""},
+      {"UnknownUpperEndTag",
+       "<P>x</FOO>",
+       0,
+       "[警告]：不明なタグ</FOO>が存在します。(4)\r",
+       {},
+       ""},
       {"UnknownOff", "<foo><br/>", kNoUnknown, "", {}, ""},
       {"UnknownJapaneseName", "<p>あ<ア>", 0, "[警告]：不明なタグ<ア>が存在します。(5)\r", {}, ""},
-      {"LessThanInText", "a < b = c>", 0, "[注意]：属性がダブルクォーテーション””で囲まれていません。(2)\r", {},
+      {"LessThanInText",
+       "a < b = c>",
+       0,
+       "[注意]：属性がダブルクォーテーション””で囲まれていません。(2)\r",
+       {},
        ""},
       {"LessThanInTextQuotesOff", "a < b = c>", kNoQuotes, "", {}, ""},
-      {"Unquoted", "<p align=center>", 0, "[注意]：属性がダブルクォーテーション””で囲まれていません。(0)\r", {},
+      {"Unquoted",
+       "<p align=center>",
+       0,
+       "[注意]：属性がダブルクォーテーション””で囲まれていません。(0)\r",
+       {},
        ""},
-      {"UnquotedEqualsLast", "<p a=>", 0, "[注意]：属性がダブルクォーテーション””で囲まれていません。(0)\r", {},
+      {"UnquotedEqualsLast",
+       "<p a=>",
+       0,
+       "[注意]：属性がダブルクォーテーション””で囲まれていません。(0)\r",
+       {},
        ""},
       {"OnlyFirstEqualsTested", "<p a=\"1\" b=2>", 0, "", {}, ""},
       {"UnquotedIgnoredInScript", "<script a=b>x=y</script>", 0, "", {}, ""},
-      {"CommentDashes", "<!--abc--def-->", 0, "[警告]：コメント内に--を書くのは危険です。(0)\r",
-       {{ikComment, "abc\r", 0}}, ""},
+      {"CommentDashes",
+       "<!--abc--def-->",
+       0,
+       "[警告]：コメント内に--を書くのは危険です。(0)\r",
+       {{ikComment, "abc\r", 0}},
+       ""},
       {"CommentWithSpaces", "<!-- abc -- def -->", 0, "", {{ikComment, " abc \r", 0}}, ""},
-      {"CommentNested", "<!--a<!--b-->", kNoBrackets, "[警告]：コメントの入れ子はできません。(0)\r",
-       {{ikComment, "a<!\r", 0}, {ikComment, "b\r", 5}}, ""},
-      {"CommentBadClose", "<!--x--!>", 0, "[警告]：コメントの閉じは--!>ではなく-->です。(0)\r",
-       {{ikComment, "x\r", 0}}, ""},
-      {"CommentWarningsOff", "<!--abc--def--><!--a<!--b--><!--x--!>", kNoUnknown | kNoBrackets, "",
-       {{ikComment, "abc\r", 0}, {ikComment, "a<!\r", 15}, {ikComment, "b\r", 20}, {ikComment, "x\r", 28}}, ""},
+      {"CommentNested",
+       "<!--a<!--b-->",
+       kNoBrackets,
+       "[警告]：コメントの入れ子はできません。(0)\r",
+       {{ikComment, "a<!\r", 0}, {ikComment, "b\r", 5}},
+       ""},
+      {"CommentBadClose",
+       "<!--x--!>",
+       0,
+       "[警告]：コメントの閉じは--!>ではなく-->です。(0)\r",
+       {{ikComment, "x\r", 0}},
+       ""},
+      {"CommentWarningsOff",
+       "<!--abc--def--><!--a<!--b--><!--x--!>",
+       kNoUnknown | kNoBrackets,
+       "",
+       {{ikComment, "abc\r", 0},
+        {ikComment, "a<!\r", 15},
+        {ikComment, "b\r", 20},
+        {ikComment, "x\r", 28}},
+       ""},
       {"CommentWithoutDashes", "<!--abc>", 0, "", {{ikComment, "\r", 0}}, ""},
-      {"LongComment", "<!--12345678901234567890-->", 0, "", {{ikComment, "123456789012345678…\r", 0}}, ""},
-      {"ShortComment", "<!--1234567890123456789-->", 0, "", {{ikComment, "1234567890123456789\r", 0}}, ""},
+      {"LongComment",
+       "<!--12345678901234567890-->",
+       0,
+       "",
+       {{ikComment, "123456789012345678…\r", 0}},
+       ""},
+      {"ShortComment",
+       "<!--1234567890123456789-->",
+       0,
+       "",
+       {{ikComment, "1234567890123456789\r", 0}},
+       ""},
       // 1 + 10 double-byte characters: 18 bytes would split the ninth one.
-      {"LongCommentCutAtCharacter", "<!--aあいうえおかきくけこ-->", 0, "",
-       {{ikComment, "aあいうえおかきく…\r", 0}}, ""},
-      {"NameIdClass", "<a name=\"top\" id=\"t1\" class=\"c\">", 0, "",
-       {{ikName, "top\r", 0}, {ikId, "t1\r", 0}, {ikClass, "c\r", 0}}, ""},
+      {"LongCommentCutAtCharacter",
+       "<!--aあいうえおかきくけこ-->",
+       0,
+       "",
+       {{ikComment, "aあいうえおかきく…\r", 0}},
+       ""},
+      {"NameIdClass",
+       "<a name=\"top\" id=\"t1\" class=\"c\">",
+       0,
+       "",
+       {{ikName, "top\r", 0}, {ikId, "t1\r", 0}, {ikClass, "c\r", 0}},
+       ""},
       {"IdMatchesLongerAttribute", "<p data-id=\"x\">", 0, "", {{ikId, "x\r", 0}}, ""},
       {"NameInMetaIsNoAnchor", "<meta name=\"a\">", 0, "", {}, ""},
       {"ValueWithoutClosingQuote", "<p id=\"abc>", 0, "", {{ikId, "\r", 0}}, ""},
-      {"DuplicateImages", "<img src=\"a.gif\"><img src=\"a.gif\"><img src=\"http://x/b.gif\">", 0, "",
-       {{ikImage, "<a.gif>", 0}, {ikRemoteImage, "<http://x/b.gif>", 34}}, ""},
-      {"ColonAfterAddressMakesRemote", "<img src=\"a.gif\" alt=\"x:y\">", 0, "", {{ikRemoteImage, "<a.gif>", 0}},
+      {"DuplicateImages",
+       "<img src=\"a.gif\"><img src=\"a.gif\"><img src=\"http://x/b.gif\">",
+       0,
+       "",
+       {{ikImage, "<a.gif>", 0}, {ikRemoteImage, "<http://x/b.gif>", 34}},
        ""},
-      {"BackgroundImage", "<div style=\"background: url(bg.png)\">", 0, "", {{ikImage, "<bg.png>", 0}}, ""},
-      {"ScriptImport", "<script src=\"a.js\"></script>", 0, "",
-       {{ikLink, "ImportJS<a.js>\r", 0}, {ikImport, "<a.js>", 0}}, ""},
-      {"StructureInsideScript", "<script>document.write('<a name=\"n\" x=y>')</script>", 0, "",
-       {{ikName, "n\r", 24}}, ""},
-      {"MetaCharset", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">", 0, "",
-       {{ikMeta, "Shift_JIS\r", 0}}, ""},
+      {"ColonAfterAddressMakesRemote",
+       "<img src=\"a.gif\" alt=\"x:y\">",
+       0,
+       "",
+       {{ikRemoteImage, "<a.gif>", 0}},
+       ""},
+      {"BackgroundImage",
+       "<div style=\"background: url(bg.png)\">",
+       0,
+       "",
+       {{ikImage, "<bg.png>", 0}},
+       ""},
+      {"ScriptImport",
+       "<script src=\"a.js\"></script>",
+       0,
+       "",
+       {{ikLink, "ImportJS<a.js>\r", 0}, {ikImport, "<a.js>", 0}},
+       ""},
+      {"StructureInsideScript",
+       "<script>document.write('<a name=\"n\" x=y>')</script>",
+       0,
+       "",
+       {{ikName, "n\r", 24}},
+       ""},
+      {"MetaCharset",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">",
+       0,
+       "",
+       {{ikMeta, "Shift_JIS\r", 0}},
+       ""},
       {"MetaOthers",
        "<meta name=\"keywords\" content=\"norobot\">"
        "<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">"
@@ -141,7 +254,8 @@ std::vector<Case> Cases() {
        "<meta http-equiv=\"Refresh\" content=\"5\">"
        "<meta http-equiv=\"Page-Enter\" content=\"x\">"
        "<meta http-equiv=\"Page-Exit\" content=\"x\">",
-       0, "",
+       0,
+       "",
        {{ikMeta, "NoRobot\r", 0},
         {ikMeta, "CSS使用\r", 40},
         {ikMeta, "JS使用\r", 97},
@@ -149,32 +263,59 @@ std::vector<Case> Cases() {
         {ikMeta, "PageEnter効果\r", 201},
         {ikMeta, "PageExit効果\r", 243}},
        ""},
-      {"LinkStylesheet", "<link rel=\"stylesheet\" href=\"s.css\">", 0, "",
-       {{ikLink, "ImportCSS<s.css>\r", 0}, {ikImport, "<s.css>", 0}}, ""},
-      {"LinkIndex", "<link rel=\"index\" href=\"i.html\">", 0, "", {{ikLink, "IndexURL<i.html>\r", 0}}, ""},
-      {"LinkHrefNotLast", "<link href=\"s.css\" rel=\"stylesheet\">", 0, "",
-       {{ikLink, "ImportCSS<s.css\" rel=\"stylesheet>\r", 0}, {ikImport, "<s.css\" rel=\"stylesheet>", 0}}, ""},
+      {"LinkStylesheet",
+       "<link rel=\"stylesheet\" href=\"s.css\">",
+       0,
+       "",
+       {{ikLink, "ImportCSS<s.css>\r", 0}, {ikImport, "<s.css>", 0}},
+       ""},
+      {"LinkIndex",
+       "<link rel=\"index\" href=\"i.html\">",
+       0,
+       "",
+       {{ikLink, "IndexURL<i.html>\r", 0}},
+       ""},
+      {"LinkHrefNotLast",
+       "<link href=\"s.css\" rel=\"stylesheet\">",
+       0,
+       "",
+       {{ikLink, "ImportCSS<s.css\" rel=\"stylesheet>\r", 0},
+        {ikImport, "<s.css\" rel=\"stylesheet>", 0}},
+       ""},
       // 0x83 0x49 is a katakana whose second byte is "I": folding it would
       // turn "Img" into "img" and invent an image.
       {"SecondBytesNotFolded", "<p \x83\x49mg src=\"a.gif\">", 0, "", {}, ""},
-      {"UnderlineAfterList", kHead + "<UL><li>x</UL><U>u</U>", kAll,
-       "[注意]：Uタグは非推奨タグです。スタイルシートを利用して下さい。(46)\r", {kHeadTitle}, ""},
-      {"DeprecatedInTableOrder", kHead + "<marquee>m</marquee><font>f</font><center>c</center>", kAll,
+      {"UnderlineAfterList",
+       kHead + "<UL><li>x</UL><U>u</U>",
+       kAll,
+       "[注意]：Uタグは非推奨タグです。スタイルシートを利用して下さい。(46)\r",
+       {kHeadTitle},
+       ""},
+      {"DeprecatedInTableOrder",
+       kHead + "<marquee>m</marquee><font>f</font><center>c</center>",
+       kAll,
        "[警告]：不明なタグ<marquee>が存在します。(31)\r"
        "[警告]：不明なタグ</marquee>が存在します。(41)\r"
        "[注意]：CENTERタグは非推奨タグです。<DIV align=\"center\">で代用して下さい。(66)\r"
        "[注意]：FONTタグは非推奨タグです。スタイルシートを利用して下さい。(52)\r"
        "[警告]：MARQUEEタグはWAIで使ってはいけないタグに指定されています。(32)\r",
-       {kHeadTitle}, ""},
+       {kHeadTitle},
+       ""},
       {"DeprecatedOnlyWithAll", kHead + "<center>c</center>", 0, "", {kHeadTitle}, ""},
-      {"LineOrder", "<p>>\r\n<br/><title><!--x--></title>", kAll,
+      {"LineOrder",
+       "<p>>\r\n<br/><title><!--x--></title>",
+       kAll,
        "ヒント：タグの括弧の数に注意して下さい｛開始5/終了6｝\r" + kStartNote +
-           "[警告]：不明なタグ<br/>が存在します。(6)\r[警告]：タイトルにはコメントを書けません。(18)\r",
-       {{ikComment, "x\r", 18}, {ikOther, "題名[<!--x-->]\r", 12}}, ""},
+           "[警告]：不明なタグ<br/"
+           ">が存在します。(6)\r[警告]：タイトルにはコメントを書けません。(18)\r",
+       {{ikComment, "x\r", 18}, {ikOther, "題名[<!--x-->]\r", 12}},
+       ""},
   };
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GoldenTest : public testing::TestWithParam<Case> {};
 
@@ -187,7 +328,9 @@ TEST_P(GoldenTest, ReportItemsAndDocType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, GoldenTest, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<Case>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(CheckCore, SignatureIsTitleAndItemTexts) {
   TCheckResult r = Check("<p id=\"a\"><title>T</title>", 0);
@@ -235,12 +378,13 @@ TEST(CheckCore, ElementNamesFromLines) {
 
 TEST(CheckCore, NamesFoldOnlyAsciiLetters) {
   // The bytes around 'A'..'Z' ('@', '[', '`', '{') must stay as they are.
-  const std::vector<std::string> elements = {"+ab@[`{cd&_$s*e*@", "+abcdefgh&_$s*e*@", "+xy&_$s*e*@"};
+  const std::vector<std::string> elements = {"+ab@[`{cd&_$s*e*@", "+abcdefgh&_$s*e*@",
+                                             "+xy&_$s*e*@"};
   struct {
     const char* tag;
     bool known;
-  } cases[] = {{"<AB@[`{CD>", true},     {"<aB@[`{cD x=\"1\">", true}, {"<Ab`{@[cd>", false},
-               {"<ABCDEFGH>", true},     {"<ABCDEFGHI>", false},      {"<XY>", true},
+  } cases[] = {{"<AB@[`{CD>", true},  {"<aB@[`{cD x=\"1\">", true}, {"<Ab`{@[cd>", false},
+               {"<ABCDEFGH>", true},  {"<ABCDEFGHI>", false},       {"<XY>", true},
                {"<ab@[`{cdX>", false}};
   for (const auto& c : cases)
     EXPECT_EQ(Check(c.tag, 0, elements).ReportText.empty(), c.known) << c.tag;
@@ -276,7 +420,8 @@ TEST(CheckCore, SplitReportLines) {
 
 TEST(CheckCore, AnchorNames) {
   const TReport rep =
-      Check("<a name=\"top\"><p id=\"x\"><a name=\"Sec\"><meta name=\"m\"><a name=\"\">", 0).WorkingReport;
+      Check("<a name=\"top\"><p id=\"x\"><a name=\"Sec\"><meta name=\"m\"><a name=\"\">", 0)
+          .WorkingReport;
   TDocumentInfo info;
   CollectAnchors(rep, info);
   EXPECT_EQ(info.AnchorNames, "top\rSec\r\r");
@@ -284,8 +429,8 @@ TEST(CheckCore, AnchorNames) {
   struct {
     const char* name;
     bool isNew;
-  } cases[] = {{"top", false}, {"Sec", false}, {"sec", true}, {"to", true}, {"x", true}, {"m", true},
-               {"", false}};
+  } cases[] = {{"top", false}, {"Sec", false}, {"sec", true}, {"to", true},
+               {"x", true},    {"m", true},    {"", false}};
   for (const auto& c : cases) EXPECT_EQ(IsNewAnchorName(info, c.name), c.isNew) << c.name;
   EXPECT_TRUE(IsNewAnchorName(TDocumentInfo{}, "top"));
   EXPECT_TRUE(IsNewAnchorName(TDocumentInfo{}, ""));

@@ -29,7 +29,9 @@ std::string Copy(std::string_view s, long long index, long long count) {
   return std::string(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
 }
 
-bool Has(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+bool Has(std::string_view hay, std::string_view needle) {
+  return hay.find(needle) != std::string_view::npos;
+}
 
 struct RefResult {
   std::string report;
@@ -47,18 +49,22 @@ std::string PrefixAtBoundary(std::string_view s, size_t max) {
   return std::string(s.substr(0, cut));
 }
 
-RefResult Reference(const std::string& text, const std::vector<std::string>& elements, bool brackets, bool all,
-                    bool unknown, bool quotes) {
+RefResult Reference(const std::string& text, const std::vector<std::string>& elements,
+                    bool brackets, bool all, bool unknown, bool quotes) {
   RefResult r;
   const std::string U = AsciiUpper(text);
   auto line = [&](const std::string& s) { r.report += s + "\r"; };
   auto placed = [&](const std::string& s, long long p) { line(s + std::to_string(p) + ")"); };
-  auto add = [&](std::string t, int32_t k, long long p) { r.items.Add(std::move(t), k, static_cast<int32_t>(p)); };
+  auto add = [&](std::string t, int32_t k, long long p) {
+    r.items.Add(std::move(t), k, static_cast<int32_t>(p));
+  };
 
   if (brackets && !Has(U, "<SCRIPT")) {
     long long o = 0, c = 0;
     for (char ch : text) o += ch == '<', c += ch == '>';
-    if (o != c) line("ヒント：タグの括弧の数に注意して下さい｛開始" + std::to_string(o) + "/終了" + std::to_string(c) + "｝");
+    if (o != c)
+      line("ヒント：タグの括弧の数に注意して下さい｛開始" + std::to_string(o) + "/終了" +
+           std::to_string(c) + "｝");
   }
   if (all) {
     if (Copy(U, 1, 9) != "<!DOCTYPE" && Copy(text, 1, 5) != "<?xml")
@@ -95,18 +101,24 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
     const long long at = offset - 1;
     if (quotes && !inScript && Has(tag, "=")) {
       const long long q = Pos("=", tag);
-      if (Copy(tag, q + 1, 1) != "\"") placed("[注意]：属性がダブルクォーテーション””で囲まれていません。(", at);
+      if (Copy(tag, q + 1, 1) != "\"")
+        placed("[注意]：属性がダブルクォーテーション””で囲まれていません。(", at);
     }
     const std::string low = AsciiLower(tag);
-    auto after = [&](std::string_view marker) { return Copy(tag, Pos(marker, low) + marker.size(), 1 << 30); };
-    auto upTo = [&](const std::string& s, std::string_view end) { return Copy(s, 1, Pos(end, s) - 1); };
+    auto after = [&](std::string_view marker) {
+      return Copy(tag, Pos(marker, low) + marker.size(), 1 << 30);
+    };
+    auto upTo = [&](const std::string& s, std::string_view end) {
+      return Copy(s, 1, Pos(end, s) - 1);
+    };
     auto image = [&](const std::string& R, std::string_view end) {
       const std::string item = "<" + upTo(R, end) + ">";
       for (int i = 0; i < r.items.Count; ++i)
         if (r.items.Items[i] == item) return;
       add(item, Has(R, ":") ? ikRemoteImage : ikImage, at);
     };
-    if (Has(low, "name=\"") && !Has(low, "meta")) add(upTo(after("name=\""), "\"") + "\r", ikName, at);
+    if (Has(low, "name=\"") && !Has(low, "meta"))
+      add(upTo(after("name=\""), "\"") + "\r", ikName, at);
     if (Has(low, "id=\"")) add(upTo(after("id=\""), "\"") + "\r", ikId, at);
     if (Has(low, "class=\"")) add(upTo(after("class=\""), "\"") + "\r", ikClass, at);
     if (Has(low, "!--")) {
@@ -122,12 +134,14 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
       add("<" + a + ">", ikImport, at);
     }
     if (Has(low, "meta")) {
-      if (Has(low, "name=\"keywords\"") && Has(low, "content=\"norobot\"")) add("NoRobot\r", ikMeta, at);
+      if (Has(low, "name=\"keywords\"") && Has(low, "content=\"norobot\""))
+        add("NoRobot\r", ikMeta, at);
       if (Has(low, "http-equiv=\"content-type\"") && Has(low, "charset=")) {
         const std::string cs = after("charset=");
         add(Copy(cs, 1, static_cast<long long>(cs.size()) - 1) + "\r", ikMeta, at);
       }
-      if (Has(low, "http-equiv=\"content-style-type\"") && Has(low, "content=\"text/css\"")) add("CSS使用\r", ikMeta, at);
+      if (Has(low, "http-equiv=\"content-style-type\"") && Has(low, "content=\"text/css\""))
+        add("CSS使用\r", ikMeta, at);
       if (Has(low, "http-equiv=\"content-script-type\"") && Has(low, "content=\"text/javascript\""))
         add("JS使用\r", ikMeta, at);
       if (Has(low, "http-equiv=\"refresh\"")) add("Refresh\r", ikMeta, at);
@@ -148,13 +162,17 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
     for (const auto& k : known) isKnown = isKnown || k == name;
     if (exempt) exempt = false, isKnown = true;
     // The shown name stops at a "<" inside it.
-    if (!isKnown && !orig.empty()) placed("[警告]：不明なタグ<" + (Has(orig, "<") ? upTo(orig, "<") : orig) + ">が存在します。(", at);
+    if (!isKnown && !orig.empty())
+      placed("[警告]：不明なタグ<" + (Has(orig, "<") ? upTo(orig, "<") : orig) + ">が存在します。(",
+             at);
     if (inComment) {
       inComment = false;
       const std::string inner = Copy(orig, 4, static_cast<long long>(orig.size()) - 5);
       if (Has(inner, "--")) {
-        if (!Has(inner, "<!--")) placed("[警告]：コメント内に--を書くのは危険です。(", at);
-        else placed("[警告]：コメントの入れ子はできません。(", at);
+        if (!Has(inner, "<!--"))
+          placed("[警告]：コメント内に--を書くのは危険です。(", at);
+        else
+          placed("[警告]：コメントの入れ子はできません。(", at);
       }
       if (Has(orig, "--!")) placed("[警告]：コメントの閉じは--!>ではなく-->です。(", at);
     }
@@ -163,10 +181,12 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
   const long long s = Pos("<TITLE>", U), e = Pos("</TITLE>", U);
   std::string title;
   if (s > 0 && e > 0 && s < e) title = Copy(text, s + 7, e - s - 7);
-  if (Has(title, "<!--")) placed("[警告]：タイトルにはコメントを書けません。(", s + Pos("<!--", title) + 5);
+  if (Has(title, "<!--"))
+    placed("[警告]：タイトルにはコメントを書けません。(", s + Pos("<!--", title) + 5);
   if (all) {
     const std::pair<const char*, const char*> rows[] = {
-        {"<CENTER", "[注意]：CENTERタグは非推奨タグです。<DIV align=\"center\">で代用して下さい。("},
+        {"<CENTER",
+         "[注意]：CENTERタグは非推奨タグです。<DIV align=\"center\">で代用して下さい。("},
         {"<DIR", "[注意]：DIRタグは非推奨タグです。<UL>で代用して下さい。("},
         {"<MENU", "[注意]：MENUタグは非推奨タグです。<UL>で代用して下さい。("},
         {"<ISINDEX", "[注意]：ISINDEXタグは非推奨タグです。<INPUT>で代用して下さい。("},
@@ -185,31 +205,92 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
 }
 
 const char* const kFragments[] = {
-    "<p>", "<P class=\"a\">", "<p CLASS=\"b\" id=\"i\">", "<img src=\"x.gif\">", "<IMG SRC=\"http://y/z.png\">",
-    "<img alt=\"a:b\" src=\"x.gif\">", "<!--c-->", "<!--a--b-->", "<!-- x -- y -->", "<!--a<!--b-->",
-    "<!--x--!>", "<!--0123456789abcdefghij-->", "<!--あいうえおかきくけこさ-->", "<script>", "</script>",
-    "<SCRIPT src=\"j.js\">", "<style>", "</STYLE>", "<a name=\"n\">", "<A NAME=\"N2\" href=x>",
+    "<p>",
+    "<P class=\"a\">",
+    "<p CLASS=\"b\" id=\"i\">",
+    "<img src=\"x.gif\">",
+    "<IMG SRC=\"http://y/z.png\">",
+    "<img alt=\"a:b\" src=\"x.gif\">",
+    "<!--c-->",
+    "<!--a--b-->",
+    "<!-- x -- y -->",
+    "<!--a<!--b-->",
+    "<!--x--!>",
+    "<!--0123456789abcdefghij-->",
+    "<!--あいうえおかきくけこさ-->",
+    "<script>",
+    "</script>",
+    "<SCRIPT src=\"j.js\">",
+    "<style>",
+    "</STYLE>",
+    "<a name=\"n\">",
+    "<A NAME=\"N2\" href=x>",
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">",
-    "<meta name=\"keywords\" content=\"norobot\">", "<META HTTP-EQUIV=\"Refresh\">",
+    "<meta name=\"keywords\" content=\"norobot\">",
+    "<META HTTP-EQUIV=\"Refresh\">",
     "<meta http-equiv=\"page-enter\"><meta http-equiv=\"page-exit\">",
     "<meta http-equiv=\"content-style-type\" content=\"text/css\">",
     "<meta http-equiv=\"content-script-type\" content=\"text/javascript\">",
-    "<link rel=\"stylesheet\" href=\"s.css\">", "<LINK REL=\"index\" HREF=\"i.html\">", "<link href=\"a\" rel=\"stylesheet\">",
-    "<title>", "</title>", "<TITLE>", "</TITLE>", "<title lang=\"ja\">",
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!doctype html>", "<!DOCTYPE x//EN DTD y>", "<br/>",
-    "<br />", "<foo>", "</FOO>", " < ", "<", ">", "=", "\"", "あ", "\x83\x49", "\x83\x49mg", "\x83\x49MG",
-    "\x82\x60", "\r\n", " ", "<u>", "<U>", "<ul>", "<UL>", "<center>", "<font size=2>", "<marquee>", "a=b",
-    "<div style=\"background:url(b.png)\">", "<div STYLE=\"BACKGROUND: URL(http://c/d.png)\">", "<?xml ?>",
-    "<?xml version=\"1.0\"?>", "\x81", "--", "src=\"", ":", "<p\r\nid=\"nl\">", "id=\"", "name=\"", "<>", "</>",
-    "<p/>", "<a/b>", "<a href=\"x\"/>",
+    "<link rel=\"stylesheet\" href=\"s.css\">",
+    "<LINK REL=\"index\" HREF=\"i.html\">",
+    "<link href=\"a\" rel=\"stylesheet\">",
+    "<title>",
+    "</title>",
+    "<TITLE>",
+    "</TITLE>",
+    "<title lang=\"ja\">",
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">",
+    "<!doctype html>",
+    "<!DOCTYPE x//EN DTD y>",
+    "<br/>",
+    "<br />",
+    "<foo>",
+    "</FOO>",
+    " < ",
+    "<",
+    ">",
+    "=",
+    "\"",
+    "あ",
+    "\x83\x49",
+    "\x83\x49mg",
+    "\x83\x49MG",
+    "\x82\x60",
+    "\r\n",
+    " ",
+    "<u>",
+    "<U>",
+    "<ul>",
+    "<UL>",
+    "<center>",
+    "<font size=2>",
+    "<marquee>",
+    "a=b",
+    "<div style=\"background:url(b.png)\">",
+    "<div STYLE=\"BACKGROUND: URL(http://c/d.png)\">",
+    "<?xml ?>",
+    "<?xml version=\"1.0\"?>",
+    "\x81",
+    "--",
+    "src=\"",
+    ":",
+    "<p\r\nid=\"nl\">",
+    "id=\"",
+    "name=\"",
+    "<>",
+    "</>",
+    "<p/>",
+    "<a/b>",
+    "<a href=\"x\"/>",
 };
 
 TEST(CheckReference, RandomPagesMatchLiteralRules) {
   std::mt19937 rng(20261216);
-  const std::vector<std::string> elements = {"+p&_$s*e*@",     "+img&_$s*@",      "+a&_$s*e*@",  "+br&_$s*@",
-                                             "+title&_$s*e*@", "+meta&_$s*@",     "+link&_$s*@", "+script&_$s*e*@",
-                                             "+style&_$s*e*@", "+u&_$s*e*@",      "+ul&_$s*e*@", "+div&_$s*e*@",
-                                             "+center&_$s*e*@", "+font&_$s*e*@", "+!doctype&_$s*@", "+bad"};
+  const std::vector<std::string> elements = {
+      "+p&_$s*e*@",      "+img&_$s*@",    "+a&_$s*e*@",      "+br&_$s*@",
+      "+title&_$s*e*@",  "+meta&_$s*@",   "+link&_$s*@",     "+script&_$s*e*@",
+      "+style&_$s*e*@",  "+u&_$s*e*@",    "+ul&_$s*e*@",     "+div&_$s*e*@",
+      "+center&_$s*e*@", "+font&_$s*e*@", "+!doctype&_$s*@", "+bad"};
   constexpr size_t kCount = sizeof kFragments / sizeof kFragments[0];
   for (int iter = 0; iter < 4000; ++iter) {
     std::string page;
@@ -224,15 +305,19 @@ TEST(CheckReference, RandomPagesMatchLiteralRules) {
     in.UnknownTagCheck = sw & 4;
     in.DbQuot = sw & 8;
     const TCheckResult got = RunGrammarCheck(in);
-    const RefResult want =
-        Reference(page, elements, in.ParenthesisCheck, in.IndispensableTagCheck, in.UnknownTagCheck, in.DbQuot);
-    ASSERT_EQ(got.ReportText, want.report) << testing::PrintToString(page) << " switches " << (sw & 15);
+    const RefResult want = Reference(page, elements, in.ParenthesisCheck, in.IndispensableTagCheck,
+                                     in.UnknownTagCheck, in.DbQuot);
+    ASSERT_EQ(got.ReportText, want.report)
+        << testing::PrintToString(page) << " switches " << (sw & 15);
     ASSERT_EQ(got.DocTypeText, want.docType) << testing::PrintToString(page);
     ASSERT_EQ(got.WorkingReport.Count, want.items.Count) << testing::PrintToString(page);
     for (int i = 0; i < want.items.Count; ++i) {
-      ASSERT_EQ(got.WorkingReport.Items[i], want.items.Items[i]) << i << " " << testing::PrintToString(page);
-      ASSERT_EQ(got.WorkingReport.Kinds[i], want.items.Kinds[i]) << i << " " << testing::PrintToString(page);
-      ASSERT_EQ(got.WorkingReport.Positions[i], want.items.Positions[i]) << i << " " << testing::PrintToString(page);
+      ASSERT_EQ(got.WorkingReport.Items[i], want.items.Items[i])
+          << i << " " << testing::PrintToString(page);
+      ASSERT_EQ(got.WorkingReport.Kinds[i], want.items.Kinds[i])
+          << i << " " << testing::PrintToString(page);
+      ASSERT_EQ(got.WorkingReport.Positions[i], want.items.Positions[i])
+          << i << " " << testing::PrintToString(page);
     }
   }
 }

@@ -52,8 +52,10 @@ State StateOf(const TRichEditVx& e) {
   for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
-      const QRgb rgb = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0;
-      for (int i = 0; i < it.fragment().length(); ++i) st.formats.emplace_back(rgb, f.fontWeight() >= QFont::Bold);
+      const QRgb rgb =
+          f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0;
+      for (int i = 0; i < it.fragment().length(); ++i)
+        st.formats.emplace_back(rgb, f.fontWeight() >= QFont::Bold);
     }
     if (b.next().isValid()) st.formats.emplace_back(0, false);  // the line break
   }
@@ -148,10 +150,10 @@ void RichEditVxTest::positionsWithDoubleByteAndCrLf() {
   };
   // ch is the widget position the byte position maps to.
   const Case cases[] = {
-      {0, 0, 0}, {2, 2, 0},  {3, 2, 0},   // inside 日 -> its start
-      {4, 3, 0}, {6, 4, 0},  {7, 4, 0},   // between CR and LF -> end of line
-      {8, 5, 1}, {9, 6, 1},  {11, 7, 1},  // end of line 1
-      {13, 8, 2}, {99, 8, 2},             // past the end is clamped
+      {0, 0, 0},  {2, 2, 0},  {3, 2, 0},   // inside 日 -> its start
+      {4, 3, 0},  {6, 4, 0},  {7, 4, 0},   // between CR and LF -> end of line
+      {8, 5, 1},  {9, 6, 1},  {11, 7, 1},  // end of line 1
+      {13, 8, 2}, {99, 8, 2},              // past the end is clamped
   };
   for (const Case& c : cases) {
     QCOMPARE(e.PosToChar(c.pos), c.ch);
@@ -194,7 +196,8 @@ void RichEditVxTest::positionsStayRightThroughEdits() {
       QCOMPARE(e.PosToChar(pos), ch);
     }
     for (int line = 0; line < e.LineCount(); ++line)
-      QCOMPARE(e.LineIndex(line), SlowCharToPos(e, e.document()->findBlockByNumber(line).position()));
+      QCOMPARE(e.LineIndex(line),
+               SlowCharToPos(e, e.document()->findBlockByNumber(line).position()));
   }
 }
 
@@ -248,7 +251,10 @@ void RichEditVxTest::selectionProperties() {
 
 void RichEditVxTest::invalidBytesSurvive() {
   TRichEditVx e;
-  const std::string bytes("\x81\x20" "a\xff\r x\n\x80\xa0\xfd\x00z\r\n\x82", 16);
+  const std::string bytes(
+      "\x81\x20"
+      "a\xff\r x\n\x80\xa0\xfd\x00z\r\n\x82",
+      16);
   e.SetText(bytes);
   QCOMPARE(e.Text(), bytes);
   QCOMPARE(e.TextLength(), int(bytes.size()));
@@ -378,7 +384,9 @@ void RichEditVxTest::restoreRaisesOneChange() {
 void RichEditVxTest::formatsSurviveUndo() {
   TRichEditVx e;
   e.SetText("<p>" + kNichi + "</p>\r\ntext");
-  e.ApplyFormatRuns({{0, 3, QColor(Qt::red), false}, {3, 2, QColor(Qt::blue), true}, {5, 4, QColor(Qt::red), false}});
+  e.ApplyFormatRuns({{0, 3, QColor(Qt::red), false},
+                     {3, 2, QColor(Qt::blue), true},
+                     {5, 4, QColor(Qt::red), false}});
   QCOMPARE(e.Text(), "<p>" + kNichi + "</p>\r\ntext");
   QCOMPARE(ColorAt(e, 0), QColor(Qt::red));
   QCOMPARE(ColorAt(e, 3), QColor(Qt::blue));
@@ -405,7 +413,8 @@ void RichEditVxTest::formatsSurviveUndo() {
 // empty lines and formats of its own, for lists in and out of order,
 // overlapping, touching, without a colour, and applied again on top.
 void RichEditVxTest::formatRunsEqualMergingEachRun() {
-  const std::string text = "<p>" + kNichi + kHon + "</p>\r\n\r\n<a href=\"" + kGo + "\">x</a>\r\n" + kA + "\r\n\r\nend";
+  const std::string text =
+      "<p>" + kNichi + kHon + "</p>\r\n\r\n<a href=\"" + kGo + "\">x</a>\r\n" + kA + "\r\n\r\nend";
   const int n = int(text.size());
   const QColor red(Qt::red), blue(Qt::blue), none;
   struct Case {
@@ -413,15 +422,19 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
     std::vector<TFormatRun> runs;
   };
   const std::vector<Case> cases = {
-      {"whole text then tags", {{0, n, red, false}, {0, 3, blue, true}, {12, 9, blue, false}, {n - 3, 3, blue, true}}},
+      {"whole text then tags",
+       {{0, n, red, false}, {0, 3, blue, true}, {12, 9, blue, false}, {n - 3, 3, blue, true}}},
       {"touching runs alike", {{0, 2, blue, true}, {2, 5, blue, true}, {7, 6, blue, true}}},
       {"over line breaks", {{5, 12, red, true}, {17, 4, blue, false}}},
       {"inside a double-byte character", {{4, 1, red, false}, {6, 3, blue, true}}},
       {"no colour", {{0, n, none, true}, {3, 10, none, false}, {20, 5, red, false}}},
       {"colour after none", {{0, 10, none, true}, {2, 4, red, false}}},
-      {"tags without colour over the whole text", {{0, n, red, false}, {2, 5, none, true}, {12, 4, none, false}}},
-      {"overlapping and out of order", {{10, 8, red, false}, {2, 12, blue, true}, {0, 5, none, false}, {1, 30, red, true}}},
-      {"empty and past the end", {{3, 0, red, true}, {n - 2, 50, blue, true}, {n + 5, 3, red, false}}},
+      {"tags without colour over the whole text",
+       {{0, n, red, false}, {2, 5, none, true}, {12, 4, none, false}}},
+      {"overlapping and out of order",
+       {{10, 8, red, false}, {2, 12, blue, true}, {0, 5, none, false}, {1, 30, red, true}}},
+      {"empty and past the end",
+       {{3, 0, red, true}, {n - 2, 50, blue, true}, {n + 5, 3, red, false}}},
   };
   for (const Case& k : cases) {
     for (int pass = 0; pass < 3; ++pass) {
@@ -454,12 +467,15 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
       const std::vector<QTextCharFormat> got = AllFormats(e), want = AllFormats(ref);
       QCOMPARE(got.size(), want.size());
       for (size_t i = 0; i < got.size(); ++i)
-        if (!(got[i] == want[i])) QFAIL(qPrintable(QStringLiteral("%1, pass %2: format %3 differs").arg(k.name).arg(pass).arg(i)));
+        if (!(got[i] == want[i]))
+          QFAIL(qPrintable(
+              QStringLiteral("%1, pass %2: format %3 differs").arg(k.name).arg(pass).arg(i)));
     }
   }
   // Random lists over a longer text, each applied over the last.
   std::string longText;
-  for (int i = 0; i < 30; ++i) longText += (i % 4 ? "<td>" + kNichi + "ab</td>" : std::string()) + "\r\n";
+  for (int i = 0; i < 30; ++i)
+    longText += (i % 4 ? "<td>" + kNichi + "ab</td>" : std::string()) + "\r\n";
   const int len = int(longText.size());
   TRichEditVx e, ref;
   e.SetText(longText);
@@ -471,8 +487,11 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
     if (round % 2) runs.push_back({0, len, red, false});
     const int count = int(rng() % 40);
     for (int i = 0; i < count; ++i)
-      runs.push_back({int(rng() % unsigned(len)), int(rng() % 12), colors[rng() % 3], bool(rng() % 2)});
-    if (round % 3) std::sort(runs.begin() + (round % 2), runs.end(), [](auto& l, auto& r) { return l.Start < r.Start; });
+      runs.push_back(
+          {int(rng() % unsigned(len)), int(rng() % 12), colors[rng() % 3], bool(rng() % 2)});
+    if (round % 3)
+      std::sort(runs.begin() + (round % 2), runs.end(),
+                [](auto& l, auto& r) { return l.Start < r.Start; });
     e.ApplyFormatRuns(runs);
     MergeEachRun(ref, runs);
     QVERIFY2(AllFormats(e) == AllFormats(ref), qPrintable(QStringLiteral("round %1").arg(round)));
@@ -683,10 +702,14 @@ void RichEditVxTest::findForward_data() {
   QTest::newRow("not a trail byte") << (a + "A") << QByteArray("A") << 0 << 3 << 1 << 2;
   QTest::newRow("trail not folded") << (a + "a") << QByteArray("a") << 0 << 3 << 0 << 2;
   QTest::newRow("double-byte") << ("x" + nichi + "y" + nichi) << nichi << 2 << 4 << 0 << 4;
-  QTest::newRow("across lines") << QByteArray("ab\r\ncd") << QByteArray("b\r\nc") << 0 << 6 << 0 << 1;
-  QTest::newRow("whole word") << QByteArray("concat cat_x cat.") << QByteArray("cat") << 0 << 17 << 2 << 13;
-  QTest::newRow("word continues before range") << QByteArray("xcat cat") << QByteArray("cat") << 1 << 7 << 2 << 5;
-  QTest::newRow("word continues after range") << QByteArray("catx cat") << QByteArray("cat") << 0 << 3 << 2 << -1;
+  QTest::newRow("across lines") << QByteArray("ab\r\ncd") << QByteArray("b\r\nc") << 0 << 6 << 0
+                                << 1;
+  QTest::newRow("whole word") << QByteArray("concat cat_x cat.") << QByteArray("cat") << 0 << 17
+                              << 2 << 13;
+  QTest::newRow("word continues before range")
+      << QByteArray("xcat cat") << QByteArray("cat") << 1 << 7 << 2 << 5;
+  QTest::newRow("word continues after range")
+      << QByteArray("catx cat") << QByteArray("cat") << 0 << 3 << 2 << -1;
   QTest::newRow("word by kanji") << ("cat" + nichi) << QByteArray("cat") << 0 << 5 << 2 << 0;
   QTest::newRow("length to end") << QByteArray("abcabc") << QByteArray("ca") << 0 << -1 << 0 << 2;
   QTest::newRow("empty pattern") << QByteArray("abc") << QByteArray() << 0 << 3 << 0 << -1;

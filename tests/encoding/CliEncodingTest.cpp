@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Dir() { return testing::TempDir(); }
+std::string Dir() {
+  return testing::TempDir();
+}
 
 std::string Write(const std::string& name, const std::string& bytes) {
   std::string path = Dir() + "/enc_cli_" + name;
@@ -34,7 +36,8 @@ CliRun Cli(const std::string& args) {
   EXPECT_NE(cli, nullptr) << "TAVIX_CLI is not set";
   if (!cli) return {-1, "", ""};
   const std::string out = Dir() + "/enc_cli_stdout", err = Dir() + "/enc_cli_stderr";
-  int raw = std::system((std::string("'") + cli + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
+  int raw = std::system(
+      (std::string("'") + cli + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
 }
 
@@ -48,7 +51,8 @@ TEST(CliEncoding, Detect) {
   const std::string b = Write("b.bin", "\xFF\xFEx\x01");
   CliRun r = Cli("detect '" + s + "' '" + e + "' '" + j + "' '" + u + "' '" + b + "'");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "SJIS\t" + s + "\nEUC\t" + e + "\nJIS\t" + j + "\nUTF-8\t" + u + "\nBinary\t" + b + "\n");
+  EXPECT_EQ(r.out, "SJIS\t" + s + "\nEUC\t" + e + "\nJIS\t" + j + "\nUTF-8\t" + u + "\nBinary\t" +
+                       b + "\n");
   EXPECT_EQ(r.err, "");
 }
 

@@ -11,14 +11,14 @@ namespace {
 const std::string E = "\x1B";
 const std::string kIn = E + "$B";   // start of a two-byte run
 const std::string kOut = E + "(J";  // back to one-byte mode
-}
+}  // namespace
 
 TEST(KanjiConvert, DispatchLeavesTextAlone) {
   const std::string sjis = "<p>\x82\xA0\x88\x9F</p>";
   EXPECT_EQ(ConvertKanjiCode(sjis, scSJIS), sjis);
   for (int target : {int(scJisB), int(scEUC), int(scSJIS), 7, 0}) {
     EXPECT_EQ(ConvertKanjiCode("plain <b>ascii</b>\r\n", target), "plain <b>ascii</b>\r\n");
-    EXPECT_EQ(ConvertKanjiCode("\xA4\xA2", target), "\xA4\xA2");   // undecided
+    EXPECT_EQ(ConvertKanjiCode("\xA4\xA2", target), "\xA4\xA2");            // undecided
     EXPECT_EQ(ConvertKanjiCode("a\x01\x82\xA0", target), "a\x01\x82\xA0");  // binary
   }
   EXPECT_EQ(ConvertKanjiCode(sjis, 7), sjis);  // unknown target
@@ -34,7 +34,10 @@ TEST(KanjiConvert, WholeTextVectors) {
   } cases[] = {
       {SjisToJis, "SjisToJis", "\x82\xA0", kIn + "\x24\x22" + kOut},
       {SjisToJis, "SjisToJis", "\x82\xA0\r\n", kIn + "\x24\x22" + kOut + "\r\n"},
-      {SjisToJis, "SjisToJis", "a\x88\x9F" "b", "a" + kIn + "\x30\x21" + kOut + "b"},
+      {SjisToJis, "SjisToJis",
+       "a\x88\x9F"
+       "b",
+       "a" + kIn + "\x30\x21" + kOut + "b"},
       {SjisToJis, "SjisToJis", "\xB6\xDE", kIn + "\x25\x2C" + kOut},
       {SjisToJis, "SjisToJis", "\xB1\xDE", kIn + "\x25\x22\x21\x2B" + kOut},  // mark kept apart
       {SjisToJis, "SjisToJis", "\xB3\xDE\xCA\xDF\xCA\xDE\xB6\xDF",
@@ -42,26 +45,33 @@ TEST(KanjiConvert, WholeTextVectors) {
       {SjisToJis, "SjisToJis", "\x88", kIn + "\x2F\xE1" + kOut},  // second byte 00
       {EucToJis, "EucToJis", "\x8E\xB6\x8E\xDE", kIn + "\x25\x2C" + kOut},
       {EucToJis, "EucToJis", "\x8E\xCA\x8E\xDF", kIn + "\x25\x51" + kOut},
-      {EucToJis, "EucToJis", "\xB0\xA1\n\xA4\xA2", kIn + "\x30\x21" + kOut + "\n" + kIn + "\x24\x22" + kOut},
-      {EucToJis, "EucToJis", "\x8E\xB6\xDE", kIn + "\x25\x2B\x5E"s + '\0' + kOut},  // DE alone is no mark
-      {EucToJis, "EucToJis", "\x8E", kIn + "\x22\x2E" + kOut},  // no katakana byte: substitution mark
+      {EucToJis, "EucToJis", "\xB0\xA1\n\xA4\xA2",
+       kIn + "\x30\x21" + kOut + "\n" + kIn + "\x24\x22" + kOut},
+      {EucToJis, "EucToJis", "\x8E\xB6\xDE",
+       kIn + "\x25\x2B\x5E"s + '\0' + kOut},  // DE alone is no mark
+      {EucToJis, "EucToJis", "\x8E",
+       kIn + "\x22\x2E" + kOut},  // no katakana byte: substitution mark
       {SjisToEuc, "SjisToEuc", "\xB6\xDE", "\x8E\xB6\x8E\xDE"},
       {SjisToEuc, "SjisToEuc", "a\x82\xA0\x88\x9F\r\n", "a\xA4\xA2\xB0\xA1\r\n"},
       {SjisToEuc, "SjisToEuc", "\xEA\xA4\x81\x40", "\xF4\xA6\xA1\xA1"},
       {EucToSjis, "EucToSjis", "\xB0\xA1\x8E\xB6\xA4\xA2", "\x88\x9F\xB6\x82\xA0"},
-      {EucToSjis, "EucToSjis", "\x80\xFF" "a", "\x80\xFF" "a"},
+      {EucToSjis, "EucToSjis",
+       "\x80\xFF"
+       "a",
+       "\x80\xFF"
+       "a"},
       {EucToSjis, "EucToSjis", "\xF4\xA6", "\xEA\xA4"},
       {JisToSjis, "JisToSjis", kIn + "\x30\x21" + E + "(B", "\x88\x9F"},
       {JisToEuc, "JisToEuc", kIn + "\x30\x21" + E + "(B", "\xB0\xA1"},
       {JisToSjis, "JisToSjis", E + "(B" + kIn + "\x30\x21" + E + "(B" + E + "(Jx", "\x88\x9Fx"},
       {JisToEuc, "JisToEuc", E + "(B" + kIn + "\x30\x21" + E + "(B" + E + "(Jx", "\xB0\xA1x"},
-      {JisToSjis, "JisToSjis", kIn + "\x30\x21\r\nab", "\x88\x9F\r\nab"},     // break ends the run
+      {JisToSjis, "JisToSjis", kIn + "\x30\x21\r\nab", "\x88\x9F\r\nab"},  // break ends the run
       {JisToEuc, "JisToEuc", kIn + "\x30\x21\nab", "\xB0\xA1\nab"},
-      {JisToSjis, "JisToSjis", kIn + "\x30\r\n", "\x88\x7E\r\n"},              // break is never a half
-      {JisToSjis, "JisToSjis", kIn + "\x30", "\x88\x7E"},                      // second byte 00
-      {JisToSjis, "JisToSjis", "a" + E + "$", "a"},                             // cut-off escape ends it
+      {JisToSjis, "JisToSjis", kIn + "\x30\r\n", "\x88\x7E\r\n"},  // break is never a half
+      {JisToSjis, "JisToSjis", kIn + "\x30", "\x88\x7E"},          // second byte 00
+      {JisToSjis, "JisToSjis", "a" + E + "$", "a"},                // cut-off escape ends it
       {JisToEuc, "JisToEuc", "a" + E + "(", "a"},
-      {JisToEuc, "JisToEuc", kIn + "\x30\x21 \x7F", "\xB0\xA1 \x7F"},      // only 21-7E get the top bit
+      {JisToEuc, "JisToEuc", kIn + "\x30\x21 \x7F", "\xB0\xA1 \x7F"},  // only 21-7E get the top bit
       {JisToSjis, "JisToSjis", E + "$@\x24\x22" + E + "(J", "\x82\xA0"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.in), c.out) << c.name << " " << c.in;
@@ -88,15 +98,17 @@ TEST(KanjiConvert, PairMappings) {
 TEST(KanjiConvert, HalfKanaToJis) {
   // Every katakana byte alone, in the Shift_JIS and the EUC-JP form.
   const uint8_t expected[63][2] = {
-      {0x21, 0x23}, {0x21, 0x56}, {0x21, 0x57}, {0x21, 0x22}, {0x21, 0x26}, {0x25, 0x72}, {0x25, 0x21},
-      {0x25, 0x23}, {0x25, 0x25}, {0x25, 0x27}, {0x25, 0x29}, {0x25, 0x63}, {0x25, 0x65}, {0x25, 0x67},
-      {0x25, 0x43}, {0x21, 0x3C}, {0x25, 0x22}, {0x25, 0x24}, {0x25, 0x26}, {0x25, 0x28}, {0x25, 0x2A},
-      {0x25, 0x2B}, {0x25, 0x2D}, {0x25, 0x2F}, {0x25, 0x31}, {0x25, 0x33}, {0x25, 0x35}, {0x25, 0x37},
-      {0x25, 0x39}, {0x25, 0x3B}, {0x25, 0x3D}, {0x25, 0x3F}, {0x25, 0x41}, {0x25, 0x44}, {0x25, 0x46},
-      {0x25, 0x48}, {0x25, 0x4A}, {0x25, 0x4B}, {0x25, 0x4C}, {0x25, 0x4D}, {0x25, 0x4E}, {0x25, 0x4F},
-      {0x25, 0x52}, {0x25, 0x55}, {0x25, 0x58}, {0x25, 0x5B}, {0x25, 0x5E}, {0x25, 0x5F}, {0x25, 0x60},
-      {0x25, 0x61}, {0x25, 0x62}, {0x25, 0x64}, {0x25, 0x66}, {0x25, 0x68}, {0x25, 0x69}, {0x25, 0x6A},
-      {0x25, 0x6B}, {0x25, 0x6C}, {0x25, 0x6D}, {0x25, 0x6F}, {0x25, 0x73}, {0x21, 0x2B}, {0x21, 0x2C},
+      {0x21, 0x23}, {0x21, 0x56}, {0x21, 0x57}, {0x21, 0x22}, {0x21, 0x26}, {0x25, 0x72},
+      {0x25, 0x21}, {0x25, 0x23}, {0x25, 0x25}, {0x25, 0x27}, {0x25, 0x29}, {0x25, 0x63},
+      {0x25, 0x65}, {0x25, 0x67}, {0x25, 0x43}, {0x21, 0x3C}, {0x25, 0x22}, {0x25, 0x24},
+      {0x25, 0x26}, {0x25, 0x28}, {0x25, 0x2A}, {0x25, 0x2B}, {0x25, 0x2D}, {0x25, 0x2F},
+      {0x25, 0x31}, {0x25, 0x33}, {0x25, 0x35}, {0x25, 0x37}, {0x25, 0x39}, {0x25, 0x3B},
+      {0x25, 0x3D}, {0x25, 0x3F}, {0x25, 0x41}, {0x25, 0x44}, {0x25, 0x46}, {0x25, 0x48},
+      {0x25, 0x4A}, {0x25, 0x4B}, {0x25, 0x4C}, {0x25, 0x4D}, {0x25, 0x4E}, {0x25, 0x4F},
+      {0x25, 0x52}, {0x25, 0x55}, {0x25, 0x58}, {0x25, 0x5B}, {0x25, 0x5E}, {0x25, 0x5F},
+      {0x25, 0x60}, {0x25, 0x61}, {0x25, 0x62}, {0x25, 0x64}, {0x25, 0x66}, {0x25, 0x68},
+      {0x25, 0x69}, {0x25, 0x6A}, {0x25, 0x6B}, {0x25, 0x6C}, {0x25, 0x6D}, {0x25, 0x6F},
+      {0x25, 0x73}, {0x21, 0x2B}, {0x21, 0x2C},
   };
   for (int k = 0xA1; k <= 0xDF; ++k) {
     uint8_t out[2];
@@ -113,9 +125,9 @@ TEST(KanjiConvert, HalfKanaToJis) {
     size_t used;
     uint8_t cell;
   } marked[] = {
-      {"\xB3\xDE", 2, 0x74}, {"\xB3\xDF", 1, 0x26}, {"\xB6\xDE", 2, 0x2C}, {"\xC4\xDE", 2, 0x49},
-      {"\xC5\xDE", 1, 0x4A}, {"\xCA\xDE", 2, 0x50}, {"\xCE\xDF", 2, 0x5D}, {"\xCF\xDF", 1, 0x5E},
-      {"\xB6", 1, 0x2B},
+      {"\xB3\xDE", 2, 0x74}, {"\xB3\xDF", 1, 0x26}, {"\xB6\xDE", 2, 0x2C},
+      {"\xC4\xDE", 2, 0x49}, {"\xC5\xDE", 1, 0x4A}, {"\xCA\xDE", 2, 0x50},
+      {"\xCE\xDF", 2, 0x5D}, {"\xCF\xDF", 1, 0x5E}, {"\xB6", 1, 0x2B},
   };
   for (const auto& m : marked) {
     uint8_t out[2];
@@ -166,7 +178,8 @@ TEST(KanjiConvert, NormalizeLineBreaks) {
       {"\n\n", "\r\n\r\n"},
       {"\r\r\n", "\r\n\r\n"},
       {"\x82\r\x82\n", "\x82\r\n\x82\r\n"},
-      {std::string(40, 'x') + "\n" + std::string(40, 'y'), std::string(40, 'x') + "\r\n" + std::string(40, 'y')},
+      {std::string(40, 'x') + "\n" + std::string(40, 'y'),
+       std::string(40, 'x') + "\r\n" + std::string(40, 'y')},
   };
   for (const auto& c : cases) {
     std::string t = c.in;
@@ -226,7 +239,8 @@ std::string ReferenceEucToSjis(const std::string& s) {
 
 TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
   std::mt19937 rng(99);
-  const unsigned char pool[] = {0x8E, 0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0x82, 0xA0, 0x88, 0x9F, 0xE0, 0xEA, 0xA4, 0x40, 0x7E, 0xFC};
+  const unsigned char pool[] = {0x8E, 0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0x82, 0xA0,
+                                0x88, 0x9F, 0xE0, 0xEA, 0xA4, 0x40, 0x7E, 0xFC};
   for (int round = 0; round < 2000; ++round) {
     // Mostly well-formed Japanese with a sprinkling of everything else, so
     // that both whole 64-byte blocks and their byte-wise fallback occur.
@@ -235,9 +249,12 @@ TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
     const int noise = int(rng() % 4);
     while (s.size() < len) {
       unsigned r = rng() % 100;
-      if (r < noise) s += char(pool[rng() % sizeof pool]);
-      else if (r < 30) s += char('a' + rng() % 26);
-      else s += {char(0x88 + rng() % 8), char(0x40 + rng() % 0xBC)};
+      if (r < noise)
+        s += char(pool[rng() % sizeof pool]);
+      else if (r < 30)
+        s += char('a' + rng() % 26);
+      else
+        s += {char(0x88 + rng() % 8), char(0x40 + rng() % 0xBC)};
     }
     ASSERT_EQ(SjisToEuc(s), ReferenceSjisToEuc(s)) << round;
     ASSERT_EQ(EucToSjis(s), ReferenceEucToSjis(s)) << round;
@@ -256,8 +273,10 @@ std::string ReferenceFromJis(const std::string& s, bool toEuc) {
     uint8_t x = uint8_t(s[i]);
     if (x == 0x1B) {
       if (i + 3 > n) break;
-      if (s[i + 1] == '$') twoByte = true;
-      else if (s[i + 1] == '(') twoByte = false;
+      if (s[i + 1] == '$')
+        twoByte = true;
+      else if (s[i + 1] == '(')
+        twoByte = false;
       i += 3;
     } else if (x == '\r' || x == '\n') {
       twoByte = false;
@@ -295,10 +314,14 @@ TEST(KanjiConvert, RandomJisMatchesByteWiseStatement) {
     const size_t len = rng() % 400;
     while (s.size() < len) {
       unsigned r = rng() % 100;
-      if (r < 3) s += odd[rng() % 8];
-      else if (r < 10) s += rng() % 2 ? "\x1B$B" : "\x1B(J";
-      else if (r < 25) s += char('a' + rng() % 26);
-      else s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
+      if (r < 3)
+        s += odd[rng() % 8];
+      else if (r < 10)
+        s += rng() % 2 ? "\x1B$B" : "\x1B(J";
+      else if (r < 25)
+        s += char('a' + rng() % 26);
+      else
+        s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
     }
     ASSERT_EQ(JisToSjis(s), ReferenceFromJis(s, false)) << round;
     ASSERT_EQ(JisToEuc(s), ReferenceFromJis(s, true)) << round;
@@ -312,15 +335,16 @@ TEST(KanjiConvert, DispatchTable) {
     int source, target;
     std::string in, out;
   } cases[] = {
-      {scJisB, scEUC, jis, euc},     {scJisAt, scEUC, jis, euc},    {scJisB, scSJIS, jis, sjis},
-      {scJisAt, scSJIS, jis, sjis},  {scEUC, scJisB, euc, jis},     {scEUC, scSJIS, euc, sjis},
-      {scSJIS, scJisB, sjis, jis},   {scSJIS, scEUC, sjis, euc},    {scEUC, scEUC, euc, euc},
-      {scSJIS, scSJIS, sjis, sjis},  {scJisB, scJisB, jis, jis},    {scJisAt, scJisB, jis, jis},
-      {scSJIS, scJisAt, sjis, sjis}, {scAscii, scEUC, sjis, sjis},  {scBinary, scEUC, sjis, sjis},
+      {scJisB, scEUC, jis, euc},       {scJisAt, scEUC, jis, euc},   {scJisB, scSJIS, jis, sjis},
+      {scJisAt, scSJIS, jis, sjis},    {scEUC, scJisB, euc, jis},    {scEUC, scSJIS, euc, sjis},
+      {scSJIS, scJisB, sjis, jis},     {scSJIS, scEUC, sjis, euc},   {scEUC, scEUC, euc, euc},
+      {scSJIS, scSJIS, sjis, sjis},    {scJisB, scJisB, jis, jis},   {scJisAt, scJisB, jis, jis},
+      {scSJIS, scJisAt, sjis, sjis},   {scAscii, scEUC, sjis, sjis}, {scBinary, scEUC, sjis, sjis},
       {scUndecided, scSJIS, euc, euc},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ConvertKanjiCodeFrom(c.in, c.source, c.target), c.out) << c.source << "->" << c.target;
+    EXPECT_EQ(ConvertKanjiCodeFrom(c.in, c.source, c.target), c.out)
+        << c.source << "->" << c.target;
   // The scan picks the source: a JIS text written by us reopens unchanged.
   EXPECT_EQ(ConvertKanjiCode(jis, scSJIS), sjis);
   EXPECT_EQ(ConvertKanjiCode(euc + "\xFE\xFE", scSJIS), EucToSjis(euc + "\xFE\xFE"));

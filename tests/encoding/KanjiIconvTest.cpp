@@ -130,9 +130,12 @@ TEST(KanjiIconv, HalfKanaWidenInJis) {
   for (int k = 0xA1; k <= 0xDF; ++k) {
     sjis += char(k);
     char16_t half = char16_t(0xFF61 + k - 0xA1);
-    if (k == 0xDE) expected += QChar(0x309B);  // the spacing marks
-    else if (k == 0xDF) expected += QChar(0x309C);
-    else expected += QString(QChar(half)).normalized(QString::NormalizationForm_KC);
+    if (k == 0xDE)
+      expected += QChar(0x309B);  // the spacing marks
+    else if (k == 0xDF)
+      expected += QChar(0x309C);
+    else
+      expected += QString(QChar(half)).normalized(QString::NormalizationForm_KC);
   }
   const char* voiced[] = {"\xB3\xDE", "\xB6\xDE", "\xC4\xDE", "\xCA\xDE", "\xCA\xDF", "\xCE\xDF"};
   for (const char* v : voiced) {

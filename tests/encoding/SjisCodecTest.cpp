@@ -12,7 +12,9 @@ using enc::kEscapeBase;
 
 namespace {
 
-char16_t Esc(unsigned b) { return char16_t(kEscapeBase + b); }
+char16_t Esc(unsigned b) {
+  return char16_t(kEscapeBase + b);
+}
 
 // iconv's answer for one CP932 code (0 when it has none).
 char16_t IconvDecode(iconv_t cd, std::string_view bytes) {
@@ -43,14 +45,13 @@ TEST(SjisCodec, RandomBytesRoundTrip) {
   std::mt19937 rng(12345);
   // Biased towards the interesting bytes so that stray leads, CR/LF mixtures
   // and unassigned pairs all occur often.
-  const unsigned char pool[] = {0x00, 0x0D, 0x0A, 0x81, 0x82, 0x85, 0x87, 0x8E, 0x9F, 0xA0, 0xA1,
-                                0xDF, 0xE0, 0xED, 0xEE, 0xEF, 0xF0, 0xFA, 0xFC, 0xFD, 0xFF, 0x40,
-                                0x7F, 0x80, 0x5C, 0x7E, 'a', 0x20};
+  const unsigned char pool[] = {0x00, 0x0D, 0x0A, 0x81, 0x82, 0x85, 0x87, 0x8E, 0x9F, 0xA0,
+                                0xA1, 0xDF, 0xE0, 0xED, 0xEE, 0xEF, 0xF0, 0xFA, 0xFC, 0xFD,
+                                0xFF, 0x40, 0x7F, 0x80, 0x5C, 0x7E, 'a',  0x20};
   for (int round = 0; round < 2000; ++round) {
     size_t len = rng() % 64;
     std::string s(len, '\0');
-    for (auto& c : s)
-      c = char(rng() % 2 ? rng() % 256 : pool[rng() % sizeof pool]);
+    for (auto& c : s) c = char(rng() % 2 ? rng() % 256 : pool[rng() % sizeof pool]);
     QString u = DecodeSjis(s);
     int replaced = -1;
     EXPECT_EQ(EncodeSjis(u, &replaced), s) << "round " << round;
@@ -97,18 +98,19 @@ TEST(SjisCodec, KnownCharacters) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"\x82\xA0", u"\u3042"},          // hiragana a
-      {"\x88\x9F", u"\u4E9C"},          // first kanji of level 1
+      {"\x82\xA0", u"\u3042"},  // hiragana a
+      {"\x88\x9F", u"\u4E9C"},  // first kanji of level 1
       {"\x8E\x9E\x8E\x96", u"\u6642\u4E8B"},
-      {"\xB6\xDE", u"\uFF76\uFF9E"},    // half-width katakana
-      {"\x87\x40", u"\u2460"},          // NEC row 13: circled one
-      {"\xFA\x40", u"\u2170"},          // IBM extension: small roman one
-      {"\xF0\x40", u"\uE000"},          // user-defined area
-      {"\\~", u"\\~"},                  // backslash and tilde stay ASCII
+      {"\xB6\xDE", u"\uFF76\uFF9E"},  // half-width katakana
+      {"\x87\x40", u"\u2460"},        // NEC row 13: circled one
+      {"\xFA\x40", u"\u2170"},        // IBM extension: small roman one
+      {"\xF0\x40", u"\uE000"},        // user-defined area
+      {"\\~", u"\\~"},                // backslash and tilde stay ASCII
       {"a\x82", std::u16string(u"a") + Esc(0x82)},
       {"\x82 ", std::u16string() + Esc(0x82) + u" "},
       {"\x85\x40", std::u16string() + Esc(0x85) + Esc(0x40)},
-      {"\x80\xA0\xFD\xFE\xFF", std::u16string() + Esc(0x80) + Esc(0xA0) + Esc(0xFD) + Esc(0xFE) + Esc(0xFF)},
+      {"\x80\xA0\xFD\xFE\xFF",
+       std::u16string() + Esc(0x80) + Esc(0xA0) + Esc(0xFD) + Esc(0xFE) + Esc(0xFF)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeSjis(c.bytes).toStdU16String(), c.text);
@@ -150,9 +152,8 @@ TEST(SjisCodec, Weights) {
     char16_t c;
     int weight;
   } cases[] = {
-      {u'a', 1},    {u'\n', 2},       {0x2028, 2},      {0x2029, 2},     {0x3042, 2},
-      {0xFF76, 1},  {Esc(0x82), 1},   {0x00E9, 1},      {0xD83D, 1},     {0xDE00, 0},
-      {0x2460, 2},  {0xE000, 2},      {u'\r', 1},       {0, 1},
+      {u'a', 1},   {u'\n', 2},  {0x2028, 2}, {0x2029, 2}, {0x3042, 2}, {0xFF76, 1}, {Esc(0x82), 1},
+      {0x00E9, 1}, {0xD83D, 1}, {0xDE00, 0}, {0x2460, 2}, {0xE000, 2}, {u'\r', 1},  {0, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(enc::SjisWeight(c.c), c.weight) << std::hex << int(c.c);
 }
@@ -164,14 +165,14 @@ TEST(SjisCodec, Utf8ToSjis) {
     int replaced;
   } cases[] = {
       {"abc\\~", "abc\\~", 0},
-      {"\xE3\x81\x82", "\x82\xA0", 0},                 // hiragana a
-      {"\xEF\xBD\xB6", "\xB6", 0},                     // half-width ka
-      {"\xE2\x91\xA0", "\x87\x40", 0},                 // NEC row kept
-      {"\xC3\xA9", "?", 1},                            // e acute
-      {"\xF0\x9F\x98\x80!", "?!", 1},                  // beyond the BMP
-      {"\xE3\x81", "??", 2},                           // cut off at the end
-      {"\xFF\xE3\x81\x82", "?\x82\xA0", 1},            // stray byte
-      {"\xEF\x9C\x80", "?", 1},                        // an editor escape code point is not a byte
+      {"\xE3\x81\x82", "\x82\xA0", 0},       // hiragana a
+      {"\xEF\xBD\xB6", "\xB6", 0},           // half-width ka
+      {"\xE2\x91\xA0", "\x87\x40", 0},       // NEC row kept
+      {"\xC3\xA9", "?", 1},                  // e acute
+      {"\xF0\x9F\x98\x80!", "?!", 1},        // beyond the BMP
+      {"\xE3\x81", "??", 2},                 // cut off at the end
+      {"\xFF\xE3\x81\x82", "?\x82\xA0", 1},  // stray byte
+      {"\xEF\x9C\x80", "?", 1},              // an editor escape code point is not a byte
   };
   for (const auto& c : cases) {
     int replaced = -1;

@@ -19,10 +19,13 @@ namespace {
 // a table, lists, images, comments; about half the bytes are text.
 std::string MakePage(std::size_t bytes) {
   static const char* const kSentences[] = {
-      "今日は良い天気です。", "東京の表参道で会いましょう。",
+      "今日は良い天気です。",
+      "東京の表参道で会いましょう。",
       "ポップアップとボタンの表示を確認してください。",
-      "ソースの色分けは高速でなければなりません。", "予定表を更新しました。",
-      "ホームページ作成の基本を説明します。", "お問い合わせはこちらへどうぞ。",
+      "ソースの色分けは高速でなければなりません。",
+      "予定表を更新しました。",
+      "ホームページ作成の基本を説明します。",
+      "お問い合わせはこちらへどうぞ。",
   };
   std::string page =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
@@ -36,14 +39,14 @@ std::string MakePage(std::size_t bytes) {
     auto s = [&] { return kSentences[k++ % std::size(kSentences)]; };
     page += "<!-- 第" + std::to_string(k) + "節 -->\r\n";
     page += "<h2 id=\"s" + std::to_string(k) + "\">" + s() + "</h2>\r\n";
-    page += "<p class=\"body\">" + std::string(s()) + s() + "<br>\r\n" + s() +
-            "<a href=\"page" + std::to_string(k) + ".html\" target=_blank>" + s() +
-            "</a>" + s() + "</p>\r\n";
-    page += "<table border=1 cellpadding='2' width=\"100%\">\r\n"
-            "  <tr><th>項目</th><td align=\"right\">" + std::string(s()) +
-            "</td></tr>\r\n</table>\r\n";
-    page += "<ul>\r\n  <li>" + std::string(s()) + "</li>\r\n  <li><b>" + s() +
-            "</b></li>\r\n</ul>\r\n";
+    page += "<p class=\"body\">" + std::string(s()) + s() + "<br>\r\n" + s() + "<a href=\"page" +
+            std::to_string(k) + ".html\" target=_blank>" + s() + "</a>" + s() + "</p>\r\n";
+    page +=
+        "<table border=1 cellpadding='2' width=\"100%\">\r\n"
+        "  <tr><th>項目</th><td align=\"right\">" +
+        std::string(s()) + "</td></tr>\r\n</table>\r\n";
+    page +=
+        "<ul>\r\n  <li>" + std::string(s()) + "</li>\r\n  <li><b>" + s() + "</b></li>\r\n</ul>\r\n";
     page += "<img src=\"img/photo" + std::to_string(k) +
             ".jpg\" alt=\"写真\" width=\"120\" height=\"90\">\r\n";
   }

@@ -1,6 +1,8 @@
 // The background check on a real main window: the start rule and its
 // triggers, publishing into the error list, the structure tree and the
 // status bar, the jumps from both views, and closing while a check runs.
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <atomic>
 #include <memory>
 
@@ -74,8 +74,12 @@ struct TGate {
 };
 
 // Line breaks stay as written ("\r\n", the editor's CR LF).
-std::string Sjis(const char* utf8) { return enc::Utf8ToSjis(utf8); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+std::string Sjis(const char* utf8) {
+  return enc::Utf8ToSjis(utf8);
+}
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 struct TFixture {
   QTemporaryDir dir;
@@ -131,18 +135,30 @@ struct TFixture {
     if (t->topLevelItemCount() != 2) return nullptr;
     QTreeWidgetItem* root = t->topLevelItem(0);
     switch (index) {
-      case check::tnRoot: return root;
-      case check::tnHead: return root->child(0);
-      case check::tnMeta: return root->child(0)->child(0);
-      case check::tnLink: return root->child(0)->child(1);
-      case check::tnOther: return root->child(0)->child(2);
-      case check::tnBody: return root->child(1);
-      case check::tnName: return root->child(1)->child(0);
-      case check::tnId: return root->child(1)->child(1);
-      case check::tnClass: return root->child(1)->child(2);
-      case check::tnComment: return root->child(1)->child(3);
-      case check::tnImport: return t->topLevelItem(1);
-      default: return nullptr;
+      case check::tnRoot:
+        return root;
+      case check::tnHead:
+        return root->child(0);
+      case check::tnMeta:
+        return root->child(0)->child(0);
+      case check::tnLink:
+        return root->child(0)->child(1);
+      case check::tnOther:
+        return root->child(0)->child(2);
+      case check::tnBody:
+        return root->child(1);
+      case check::tnName:
+        return root->child(1)->child(0);
+      case check::tnId:
+        return root->child(1)->child(1);
+      case check::tnClass:
+        return root->child(1)->child(2);
+      case check::tnComment:
+        return root->child(1)->child(3);
+      case check::tnImport:
+        return t->topLevelItem(1);
+      default:
+        return nullptr;
     }
   }
   QStringList Children(int index) const {
@@ -264,7 +280,8 @@ void CheckWidgetsTest::publishFillsListTreeAndStatus() {
       {fx.Node(check::tnComment)->child(0), 8}, {fx.Node(check::tnImport)->child(0), 5},
       {fx.Node(check::tnImport)->child(1), 6},  {fx.Node(check::tnImport)->child(2), 7},
   };
-  for (const auto& [item, index] : icon) QCOMPARE(item->icon(0).cacheKey(), icons[size_t(index)].cacheKey());
+  for (const auto& [item, index] : icon)
+    QCOMPARE(item->icon(0).cacheKey(), icons[size_t(index)].cacheKey());
 
   // The anchor list and the published report follow the same publish.
   QCOMPARE(check::AnchorInfo.AnchorNames, std::string("top\r"));
@@ -302,9 +319,8 @@ void CheckWidgetsTest::unchangedSignatureKeepsTree() {
   fx.Settle();
   QCOMPARE(fx.check->TreeRebuilds(), rebuilds);
   QVERIFY(!head->isExpanded());
-  QCOMPARE(fx.ErrorLines().value(0),
-           U("[警告]：不明なタグ<foo>が存在します。(") +
-               QString::number(OffsetOf(kPage, "<foo>") + 2) + ")");
+  QCOMPARE(fx.ErrorLines().value(0), U("[警告]：不明なタグ<foo>が存在します。(") +
+                                         QString::number(OffsetOf(kPage, "<foo>") + 2) + ")");
 
   // A new id changes the structure: the tree is built afresh.
   ed->SetSelStart(ed->TextLength());
@@ -351,10 +367,18 @@ void CheckWidgetsTest::triggersAndPriorities() {
   TGate& gate = fx.Gate();
   const int started = fx.check->ChecksStarted();
   switch (trigger) {
-    case 0: fx.form->UpdateStatusBar(true); break;
-    case 1: fx.form->FileCreate1Execute(); break;
-    case 2: emit fx.form->FileListTab->tabBarClicked(0); break;
-    case 3: fx.form->show(); break;
+    case 0:
+      fx.form->UpdateStatusBar(true);
+      break;
+    case 1:
+      fx.form->FileCreate1Execute();
+      break;
+    case 2:
+      emit fx.form->FileListTab->tabBarClicked(0);
+      break;
+    case 3:
+      fx.form->show();
+      break;
   }
   fx.check->WaitForCheck();
   QCOMPARE(fx.check->ChecksStarted(), started + 1);
@@ -405,10 +429,18 @@ void CheckWidgetsTest::statusBarStartsNoCheckWhenBarred() {
   fx.NewDocument("<p>");
   TGate& gate = fx.Gate();
   switch (bar) {
-    case 0: AppFlag().SimpleMode = true; break;
-    case 1: fx.form->Panel3->hide(); break;
-    case 2: fx.form->Panel1->hide(); break;
-    case 3: fx.form->CompletionVisibleHook = [] { return true; }; break;
+    case 0:
+      AppFlag().SimpleMode = true;
+      break;
+    case 1:
+      fx.form->Panel3->hide();
+      break;
+    case 2:
+      fx.form->Panel1->hide();
+      break;
+    case 3:
+      fx.form->CompletionVisibleHook = [] { return true; };
+      break;
   }
   fx.form->UpdateStatusBar(true);
   fx.check->WaitForCheck();
@@ -495,7 +527,8 @@ void CheckWidgetsTest::gatheredTextFollowsEdits() {
 void CheckWidgetsTest::errorLinePosition_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<int>("pos");  // -1: no position
-  QTest::newRow("placed") << U("[注意]：属性がダブルクォーテーション””で囲まれていません。(12)") << 12;
+  QTest::newRow("placed") << U("[注意]：属性がダブルクォーテーション””で囲まれていません。(12)")
+                          << 12;
   QTest::newRow("zero") << U("[警告]：不明なタグ<x>が存在します。(0)") << 0;
   QTest::newRow("paren in name") << U("[警告]：不明なタグ<a(1)>が存在します。(40)") << 40;
   QTest::newRow("bracket hint") << U("ヒント：タグの括弧の数に注意して下さい｛開始3/終了2｝") << -1;

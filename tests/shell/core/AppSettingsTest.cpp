@@ -14,337 +14,328 @@ using Lines = std::vector<std::string>;
 
 using testfiles::ReadFile;
 
-void WriteFile(const QString& path, const std::string& bytes)
-{
-    ASSERT_TRUE(testfiles::WriteFile(path, bytes));
+void WriteFile(const QString& path, const std::string& bytes) {
+  ASSERT_TRUE(testfiles::WriteFile(path, bytes));
 }
 
 class AppSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(exeDir.IsValid());
-        ASSERT_TRUE(configHome.IsValid());
-        // Keep any fallback to the configuration folder inside the test.
-        ::setenv("XDG_CONFIG_HOME", configHome.Path().toUtf8().constData(), 1);
-        testfiles::SetPrivate(exeDir.Path(), false);
-        DataPaths::SetProgramLocation(exeDir.Path(), "tavix");
-        ResetSettingsStore();
-        AppFlag() = TApplicationFlag{};
-    }
-    void TearDown() override
-    {
-        ResetSettingsStore();
-        DataPaths::SetProgramLocation(QString());
-    }
-    QString File(const char* name) const { return exeDir.File(name); }
-    // Marks the folder as a portable install holding the shipped files.
-    void ShipDefaults()
-    {
-        for (const char* n : DataPaths::kSeededFiles)
-            WriteFile(File(n), "");
-    }
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(exeDir.IsValid());
+    ASSERT_TRUE(configHome.IsValid());
+    // Keep any fallback to the configuration folder inside the test.
+    ::setenv("XDG_CONFIG_HOME", configHome.Path().toUtf8().constData(), 1);
+    testfiles::SetPrivate(exeDir.Path(), false);
+    DataPaths::SetProgramLocation(exeDir.Path(), "tavix");
+    ResetSettingsStore();
+    AppFlag() = TApplicationFlag{};
+  }
+  void TearDown() override {
+    ResetSettingsStore();
+    DataPaths::SetProgramLocation(QString());
+  }
+  QString File(const char* name) const { return exeDir.File(name); }
+  // Marks the folder as a portable install holding the shipped files.
+  void ShipDefaults() {
+    for (const char* n : DataPaths::kSeededFiles) WriteFile(File(n), "");
+  }
 
-    testfiles::TempFolder exeDir;
-    testfiles::TempFolder configHome;
+  testfiles::TempFolder exeDir;
+  testfiles::TempFolder configHome;
 };
 
-TEST_F(AppSettingsTest, MissingFilesGiveDefaultsAndLoadingGoesOn)
-{
-    WriteFile(File("tavix.ini"), "");  // an install in use, but no .dat files
-    WriteFile(File("KeyList.dat"), "上書き保存(&S){F9}\r\n");
-    ASSERT_EQ(DataPaths::SettingsDir(), exeDir.Path());
+TEST_F(AppSettingsTest, MissingFilesGiveDefaultsAndLoadingGoesOn) {
+  WriteFile(File("tavix.ini"), "");  // an install in use, but no .dat files
+  WriteFile(File("KeyList.dat"), "上書き保存(&S){F9}\r\n");
+  ASSERT_EQ(DataPaths::SettingsDir(), exeDir.Path());
 
-    LoadAppSettings(true);
-    const TApplicationFlag& f = AppFlag();
-    const TApplicationFlag d = DefaultAppFlag();
-    EXPECT_TRUE(UserTags().empty());
-    EXPECT_TRUE(FileHistoryList().empty());
-    // The step after the missing files still ran.
-    ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
-    EXPECT_EQ(FindKeyAssignment("上書き保存(&S)")->ShortcutText, "F9");
+  LoadAppSettings(true);
+  const TApplicationFlag& f = AppFlag();
+  const TApplicationFlag d = DefaultAppFlag();
+  EXPECT_TRUE(UserTags().empty());
+  EXPECT_TRUE(FileHistoryList().empty());
+  // The step after the missing files still ran.
+  ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
+  EXPECT_EQ(FindKeyAssignment("上書き保存(&S)")->ShortcutText, "F9");
 
-    EXPECT_EQ(f.NewFileType, 1);
-    EXPECT_EQ(f.StartUpFunc, 0);
-    EXPECT_EQ(f.PutCode, 0);
-    EXPECT_EQ(f.FileHistory, 10);
-    EXPECT_EQ(f.TextColor, 0u);
-    EXPECT_EQ(f.BackColor, 0xFFFFFFu);
-    EXPECT_EQ(f.ElementColor, 0xFF0000u);
-    EXPECT_EQ(f.AttrColor, 0x008000u);
-    EXPECT_EQ(f.AttrStringColor, 0xFF00FFu);
-    EXPECT_EQ(f.DoctypeColor, 0x800040u);
-    EXPECT_EQ(f.CommentColor, 0x0000FFu);
-    EXPECT_EQ(f.MarkerColor, 16752029u);
-    EXPECT_EQ(f.FontSize, 10);
-    EXPECT_EQ(f.FontName, "ＭＳ ゴシック");
-    EXPECT_EQ(f.LengthSize, 110);
-    EXPECT_TRUE(f.AutoIndent && f.EasyBR && f.TagPaster && f.MCrLf && f.MCtrl && f.MDsp && f.MTab && f.MEot);
-    EXPECT_FALSE(f.IsTagBold || f.WordWrap || f.SimpleMode || f.WordWrapMarker || f.MSsp);
-    EXPECT_FALSE(f.ElementType || f.AttrType || f.IndispensableTagCheck);
-    EXPECT_TRUE(f.ParenthesisCheck && f.UnknownTagCheck && f.DbQuot);
-    EXPECT_EQ(f.DWPath, (exeDir.Path() + "/").toStdString());
-    EXPECT_EQ(f.IEPath, d.IEPath);
-    EXPECT_EQ(f.NNPath, d.NNPath);
+  EXPECT_EQ(f.NewFileType, 1);
+  EXPECT_EQ(f.StartUpFunc, 0);
+  EXPECT_EQ(f.PutCode, 0);
+  EXPECT_EQ(f.FileHistory, 10);
+  EXPECT_EQ(f.TextColor, 0u);
+  EXPECT_EQ(f.BackColor, 0xFFFFFFu);
+  EXPECT_EQ(f.ElementColor, 0xFF0000u);
+  EXPECT_EQ(f.AttrColor, 0x008000u);
+  EXPECT_EQ(f.AttrStringColor, 0xFF00FFu);
+  EXPECT_EQ(f.DoctypeColor, 0x800040u);
+  EXPECT_EQ(f.CommentColor, 0x0000FFu);
+  EXPECT_EQ(f.MarkerColor, 16752029u);
+  EXPECT_EQ(f.FontSize, 10);
+  EXPECT_EQ(f.FontName, "ＭＳ ゴシック");
+  EXPECT_EQ(f.LengthSize, 110);
+  EXPECT_TRUE(f.AutoIndent && f.EasyBR && f.TagPaster && f.MCrLf && f.MCtrl && f.MDsp && f.MTab &&
+              f.MEot);
+  EXPECT_FALSE(f.IsTagBold || f.WordWrap || f.SimpleMode || f.WordWrapMarker || f.MSsp);
+  EXPECT_FALSE(f.ElementType || f.AttrType || f.IndispensableTagCheck);
+  EXPECT_TRUE(f.ParenthesisCheck && f.UnknownTagCheck && f.DbQuot);
+  EXPECT_EQ(f.DWPath, (exeDir.Path() + "/").toStdString());
+  EXPECT_EQ(f.IEPath, d.IEPath);
+  EXPECT_EQ(f.NNPath, d.NNPath);
 
-    const TWindowSettings& w = LoadedWindowSettings();
-    EXPECT_FALSE(w.Top || w.Left || w.Width || w.Height);
-    EXPECT_EQ(w.Splitter1, 209);
-    EXPECT_FALSE(w.Maxmize);
-    EXPECT_TRUE(w.SourceTreeView && w.SourceCheckView && w.GeneralToolbar && w.SearchToolbar &&
-                w.ColorToolbar && w.PathToolBar && w.TagListToolBar && w.RimitBrowseToolbar);
+  const TWindowSettings& w = LoadedWindowSettings();
+  EXPECT_FALSE(w.Top || w.Left || w.Width || w.Height);
+  EXPECT_EQ(w.Splitter1, 209);
+  EXPECT_FALSE(w.Maxmize);
+  EXPECT_TRUE(w.SourceTreeView && w.SourceCheckView && w.GeneralToolbar && w.SearchToolbar &&
+              w.ColorToolbar && w.PathToolBar && w.TagListToolBar && w.RimitBrowseToolbar);
 }
 
-TEST_F(AppSettingsTest, LoadReadsIniAndDataFiles)
-{
-    ShipDefaults();
-    WriteFile(File("tavix.ini"),
-              "[general]\r\nNewFileType=2\r\nStartUpFunc=1\r\nIEPath=/opt/ブラウザ\r\nDWPath=/home/u/作業/\r\n"
-              "PutCode=3\r\nFileHistory=0\r\n"
-              "[EDITOR]\r\nTextColor=0xFFFFFF\r\nFontName=IPAゴシック\r\nFontSize=12\r\nIsTagBold=1\r\n"
-              "MSsp=5\r\n"
-              "[GrammarCheck]\r\nDbQuot=0\r\n"
-              "[TagSettings]\r\nEasyBR=0\r\nElementType=2\r\nAttrType=1\r\nTagPaster=abc\r\n"
-              "[Window]\r\nTop=10\r\nLeft=20\r\nWidth=800\r\nHeight=600\r\nSplitter1=150\r\nMaxmize=1\r\n"
-              "[Toolbars]\r\nColorToolbar=0\r\nSourceCheckView=0\r\n");
-    WriteFile(File("FileHistory.dat"), "/a/b.html\r\n/c/ボ.html\r\n");
-    WriteFile(File("UserTagList.dat"), "メニュー名,Ctrl+1,<tag>|</tag>\r\nA+B,Ctrl+Shift+B,<b>|</b>\r\n");
-    WriteFile(File("KeyList.dat"),
-              "ボディ要素先頭に移動(&B){Ctrl+B}\r\n上書き保存(&S){}\r\n検索(&F){Ctrl+G}\r\n"
-              "検索(&F){F8}\r\nありません{Ctrl+K}\r\n");
+TEST_F(AppSettingsTest, LoadReadsIniAndDataFiles) {
+  ShipDefaults();
+  WriteFile(
+      File("tavix.ini"),
+      "[general]\r\nNewFileType=2\r\nStartUpFunc=1\r\nIEPath=/opt/ブラウザ\r\nDWPath=/home/u/作業/"
+      "\r\n"
+      "PutCode=3\r\nFileHistory=0\r\n"
+      "[EDITOR]\r\nTextColor=0xFFFFFF\r\nFontName=IPAゴシック\r\nFontSize=12\r\nIsTagBold=1\r\n"
+      "MSsp=5\r\n"
+      "[GrammarCheck]\r\nDbQuot=0\r\n"
+      "[TagSettings]\r\nEasyBR=0\r\nElementType=2\r\nAttrType=1\r\nTagPaster=abc\r\n"
+      "[Window]\r\nTop=10\r\nLeft=20\r\nWidth=800\r\nHeight=600\r\nSplitter1=150\r\nMaxmize=1\r\n"
+      "[Toolbars]\r\nColorToolbar=0\r\nSourceCheckView=0\r\n");
+  WriteFile(File("FileHistory.dat"), "/a/b.html\r\n/c/ボ.html\r\n");
+  WriteFile(File("UserTagList.dat"),
+            "メニュー名,Ctrl+1,<tag>|</tag>\r\nA+B,Ctrl+Shift+B,<b>|</b>\r\n");
+  WriteFile(File("KeyList.dat"),
+            "ボディ要素先頭に移動(&B){Ctrl+B}\r\n上書き保存(&S){}\r\n検索(&F){Ctrl+G}\r\n"
+            "検索(&F){F8}\r\nありません{Ctrl+K}\r\n");
 
-    LoadAppSettings(true);
-    const TApplicationFlag& f = AppFlag();
-    EXPECT_EQ(f.NewFileType, 2);
-    EXPECT_EQ(f.StartUpFunc, 1);
-    EXPECT_EQ(f.IEPath, "/opt/ブラウザ");
-    EXPECT_EQ(f.DWPath, "/home/u/作業/");
-    EXPECT_EQ(f.PutCode, 3);
-    EXPECT_EQ(f.FileHistory, 0);
-    EXPECT_EQ(f.TextColor, 0xFFFFFFu);
-    EXPECT_EQ(f.FontName, "IPAゴシック");
-    EXPECT_EQ(f.FontSize, 12);
-    EXPECT_TRUE(f.IsTagBold);
-    EXPECT_TRUE(f.MSsp);
-    EXPECT_FALSE(f.DbQuot);
-    EXPECT_TRUE(f.ParenthesisCheck);
-    EXPECT_FALSE(f.EasyBR);
-    EXPECT_TRUE(f.ElementType);
-    EXPECT_TRUE(f.AttrType);
-    EXPECT_TRUE(f.TagPaster);
+  LoadAppSettings(true);
+  const TApplicationFlag& f = AppFlag();
+  EXPECT_EQ(f.NewFileType, 2);
+  EXPECT_EQ(f.StartUpFunc, 1);
+  EXPECT_EQ(f.IEPath, "/opt/ブラウザ");
+  EXPECT_EQ(f.DWPath, "/home/u/作業/");
+  EXPECT_EQ(f.PutCode, 3);
+  EXPECT_EQ(f.FileHistory, 0);
+  EXPECT_EQ(f.TextColor, 0xFFFFFFu);
+  EXPECT_EQ(f.FontName, "IPAゴシック");
+  EXPECT_EQ(f.FontSize, 12);
+  EXPECT_TRUE(f.IsTagBold);
+  EXPECT_TRUE(f.MSsp);
+  EXPECT_FALSE(f.DbQuot);
+  EXPECT_TRUE(f.ParenthesisCheck);
+  EXPECT_FALSE(f.EasyBR);
+  EXPECT_TRUE(f.ElementType);
+  EXPECT_TRUE(f.AttrType);
+  EXPECT_TRUE(f.TagPaster);
 
-    EXPECT_EQ(FileHistoryList(), (Lines{"/a/b.html", "/c/ボ.html"}));
-    ASSERT_EQ(UserTags().size(), 2u);
-    EXPECT_EQ(ParseUserTagLine(UserTags()[1]).Caption, "A B");
+  EXPECT_EQ(FileHistoryList(), (Lines{"/a/b.html", "/c/ボ.html"}));
+  ASSERT_EQ(UserTags().size(), 2u);
+  EXPECT_EQ(ParseUserTagLine(UserTags()[1]).Caption, "A B");
 
-    const auto body = FindKeyAssignment("ボディ要素先頭に移動(&B)");
-    ASSERT_TRUE(body);
-    EXPECT_TRUE(body->HasShortcut);
-    EXPECT_EQ(body->Shortcut, QKeyCombination(Qt::ControlModifier, Qt::Key_B));
-    const auto save = FindKeyAssignment("上書き保存(&S)");
-    ASSERT_TRUE(save);
-    EXPECT_FALSE(save->HasShortcut);  // removes the built-in Ctrl+S
-    ASSERT_TRUE(FindKeyAssignment("検索(&F)"));
-    EXPECT_EQ(FindKeyAssignment("検索(&F)")->ShortcutText, "F8");  // the later line wins
-    EXPECT_FALSE(FindKeyAssignment("検索"));
-    EXPECT_FALSE(FindKeyAssignment(""));
+  const auto body = FindKeyAssignment("ボディ要素先頭に移動(&B)");
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->HasShortcut);
+  EXPECT_EQ(body->Shortcut, QKeyCombination(Qt::ControlModifier, Qt::Key_B));
+  const auto save = FindKeyAssignment("上書き保存(&S)");
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->HasShortcut);  // removes the built-in Ctrl+S
+  ASSERT_TRUE(FindKeyAssignment("検索(&F)"));
+  EXPECT_EQ(FindKeyAssignment("検索(&F)")->ShortcutText, "F8");  // the later line wins
+  EXPECT_FALSE(FindKeyAssignment("検索"));
+  EXPECT_FALSE(FindKeyAssignment(""));
 
-    const TWindowSettings& w = LoadedWindowSettings();
-    EXPECT_EQ(w.Top, 10);
-    EXPECT_EQ(w.Left, 20);
-    EXPECT_EQ(w.Width, 800);
-    EXPECT_EQ(w.Height, 600);
-    EXPECT_EQ(w.Splitter1, 150);
-    EXPECT_TRUE(w.Maxmize);
-    EXPECT_FALSE(w.ColorToolbar);
-    EXPECT_FALSE(w.SourceCheckView);
-    EXPECT_TRUE(w.SourceTreeView && w.GeneralToolbar && w.PathToolBar);
+  const TWindowSettings& w = LoadedWindowSettings();
+  EXPECT_EQ(w.Top, 10);
+  EXPECT_EQ(w.Left, 20);
+  EXPECT_EQ(w.Width, 800);
+  EXPECT_EQ(w.Height, 600);
+  EXPECT_EQ(w.Splitter1, 150);
+  EXPECT_TRUE(w.Maxmize);
+  EXPECT_FALSE(w.ColorToolbar);
+  EXPECT_FALSE(w.SourceCheckView);
+  EXPECT_TRUE(w.SourceTreeView && w.GeneralToolbar && w.PathToolBar);
 }
 
-TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp)
-{
-    ShipDefaults();
-    WriteFile(File("FileHistory.dat"), "/old.html\r\n");
-    LoadAppSettings(true);
+TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp) {
+  ShipDefaults();
+  WriteFile(File("FileHistory.dat"), "/old.html\r\n");
+  LoadAppSettings(true);
 
-    TApplicationFlag& f = AppFlag();
-    f.NewFileType = 0;
-    f.StartUpFunc = 1;
-    f.IEPath = "/usr/bin/chromium";
-    f.NNPath = "";
-    f.DWPath = "/作業/";
-    f.PutCode = 2;
-    f.FileHistory = -3;  // stored as 0
-    f.TextColor = 0x123456;
-    f.BackColor = 0;
-    f.CommentColor = 0xC0C0C0;
-    f.FontSize = 14;
-    f.FontName = "ＭＳ 明朝";
-    f.IsTagBold = true;
-    f.WordWrap = true;
-    f.AutoIndent = false;
-    f.SimpleMode = true;
-    f.LengthSize = 80;
-    f.MarkerColor = 1;
-    f.MEot = false;
-    f.ParenthesisCheck = false;
-    f.IndispensableTagCheck = true;
-    f.ElementType = true;
-    f.EasyBR = false;
-    f.TagPaster = false;
-    const TApplicationFlag saved = f;
-    AddFileHistory("/new.html");
-    ASSERT_TRUE(SaveConfigSettings());
+  TApplicationFlag& f = AppFlag();
+  f.NewFileType = 0;
+  f.StartUpFunc = 1;
+  f.IEPath = "/usr/bin/chromium";
+  f.NNPath = "";
+  f.DWPath = "/作業/";
+  f.PutCode = 2;
+  f.FileHistory = -3;  // stored as 0
+  f.TextColor = 0x123456;
+  f.BackColor = 0;
+  f.CommentColor = 0xC0C0C0;
+  f.FontSize = 14;
+  f.FontName = "ＭＳ 明朝";
+  f.IsTagBold = true;
+  f.WordWrap = true;
+  f.AutoIndent = false;
+  f.SimpleMode = true;
+  f.LengthSize = 80;
+  f.MarkerColor = 1;
+  f.MEot = false;
+  f.ParenthesisCheck = false;
+  f.IndispensableTagCheck = true;
+  f.ElementType = true;
+  f.EasyBR = false;
+  f.TagPaster = false;
+  const TApplicationFlag saved = f;
+  AddFileHistory("/new.html");
+  ASSERT_TRUE(SaveConfigSettings());
 
-    const std::string ini = ReadFile(File("tavix.ini"));
-    EXPECT_NE(ini.find("EasyBR=0\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("ElementType=1\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("FileHistory=0\r\n"), std::string::npos);
-    EXPECT_EQ(ini.find("[Window]"), std::string::npos);
+  const std::string ini = ReadFile(File("tavix.ini"));
+  EXPECT_NE(ini.find("EasyBR=0\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("ElementType=1\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("FileHistory=0\r\n"), std::string::npos);
+  EXPECT_EQ(ini.find("[Window]"), std::string::npos);
 
-    f = TApplicationFlag{};
-    LoadAppSettings(false);
-    EXPECT_EQ(FileHistoryList(), (Lines{"/new.html", "/old.html"}));
-    EXPECT_EQ(f.NewFileType, 0);
-    EXPECT_EQ(f.StartUpFunc, 1);
-    EXPECT_EQ(f.IEPath, saved.IEPath);
-    EXPECT_EQ(f.NNPath, "");
-    EXPECT_EQ(f.DWPath, saved.DWPath);
-    EXPECT_EQ(f.PutCode, 2);
-    EXPECT_EQ(f.FileHistory, 0);
-    EXPECT_EQ(f.TextColor, 0x123456u);
-    EXPECT_EQ(f.BackColor, 0u);
-    EXPECT_EQ(f.CommentColor, 0xC0C0C0u);
-    EXPECT_EQ(f.FontSize, 14);
-    EXPECT_EQ(f.FontName, "ＭＳ 明朝");
-    EXPECT_EQ(f.LengthSize, 80);
-    EXPECT_EQ(f.MarkerColor, 1u);
-    EXPECT_TRUE(f.IsTagBold && f.WordWrap && f.SimpleMode && f.IndispensableTagCheck && f.ElementType);
-    EXPECT_FALSE(f.AutoIndent || f.MEot || f.ParenthesisCheck || f.EasyBR || f.TagPaster);
-    EXPECT_TRUE(f.MCrLf && f.DbQuot && f.UnknownTagCheck);
+  f = TApplicationFlag{};
+  LoadAppSettings(false);
+  EXPECT_EQ(FileHistoryList(), (Lines{"/new.html", "/old.html"}));
+  EXPECT_EQ(f.NewFileType, 0);
+  EXPECT_EQ(f.StartUpFunc, 1);
+  EXPECT_EQ(f.IEPath, saved.IEPath);
+  EXPECT_EQ(f.NNPath, "");
+  EXPECT_EQ(f.DWPath, saved.DWPath);
+  EXPECT_EQ(f.PutCode, 2);
+  EXPECT_EQ(f.FileHistory, 0);
+  EXPECT_EQ(f.TextColor, 0x123456u);
+  EXPECT_EQ(f.BackColor, 0u);
+  EXPECT_EQ(f.CommentColor, 0xC0C0C0u);
+  EXPECT_EQ(f.FontSize, 14);
+  EXPECT_EQ(f.FontName, "ＭＳ 明朝");
+  EXPECT_EQ(f.LengthSize, 80);
+  EXPECT_EQ(f.MarkerColor, 1u);
+  EXPECT_TRUE(f.IsTagBold && f.WordWrap && f.SimpleMode && f.IndispensableTagCheck &&
+              f.ElementType);
+  EXPECT_FALSE(f.AutoIndent || f.MEot || f.ParenthesisCheck || f.EasyBR || f.TagPaster);
+  EXPECT_TRUE(f.MCrLf && f.DbQuot && f.UnknownTagCheck);
 }
 
-TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars)
-{
-    ShipDefaults();
-    WriteFile(File("tavix.ini"), "; keep me\r\n[General]\r\nPutCode=1\r\n");
-    LoadAppSettings(true);
-    AddFileHistory("/x/ポ.html");
+TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars) {
+  ShipDefaults();
+  WriteFile(File("tavix.ini"), "; keep me\r\n[General]\r\nPutCode=1\r\n");
+  LoadAppSettings(true);
+  AddFileHistory("/x/ポ.html");
 
-    TWindowSettings w;
-    w.Top = 5;
-    w.Left = 6;
-    w.Width = 700;
-    w.Height = 500;
-    w.Splitter1 = 250;
-    w.SearchToolbar = false;
-    w.RimitBrowseToolbar = false;
-    ASSERT_TRUE(SaveAppSettings(w, false));
+  TWindowSettings w;
+  w.Top = 5;
+  w.Left = 6;
+  w.Width = 700;
+  w.Height = 500;
+  w.Splitter1 = 250;
+  w.SearchToolbar = false;
+  w.RimitBrowseToolbar = false;
+  ASSERT_TRUE(SaveAppSettings(w, false));
 
-    EXPECT_EQ(ReadFile(File("FileHistory.dat")), "/x/ポ.html\r\n");
-    const std::string ini = ReadFile(File("tavix.ini"));
-    EXPECT_EQ(ini.rfind("; keep me\r\n[General]\r\nPutCode=1\r\n", 0), 0u);
+  EXPECT_EQ(ReadFile(File("FileHistory.dat")), "/x/ポ.html\r\n");
+  const std::string ini = ReadFile(File("tavix.ini"));
+  EXPECT_EQ(ini.rfind("; keep me\r\n[General]\r\nPutCode=1\r\n", 0), 0u);
 
-    ResetSettingsStore();
-    LoadAppSettings(true);
-    const TWindowSettings& r = LoadedWindowSettings();
-    EXPECT_EQ(r.Top, 5);
-    EXPECT_EQ(r.Left, 6);
-    EXPECT_EQ(r.Width, 700);
-    EXPECT_EQ(r.Height, 500);
-    EXPECT_EQ(r.Splitter1, 250);
-    EXPECT_FALSE(r.Maxmize);
-    EXPECT_FALSE(r.SearchToolbar);
-    EXPECT_FALSE(r.RimitBrowseToolbar);
-    EXPECT_TRUE(r.GeneralToolbar && r.SourceTreeView && r.TagListToolBar);
-    EXPECT_EQ(FileHistoryList(), Lines{"/x/ポ.html"});
-    EXPECT_EQ(AppFlag().PutCode, 1);
+  ResetSettingsStore();
+  LoadAppSettings(true);
+  const TWindowSettings& r = LoadedWindowSettings();
+  EXPECT_EQ(r.Top, 5);
+  EXPECT_EQ(r.Left, 6);
+  EXPECT_EQ(r.Width, 700);
+  EXPECT_EQ(r.Height, 500);
+  EXPECT_EQ(r.Splitter1, 250);
+  EXPECT_FALSE(r.Maxmize);
+  EXPECT_FALSE(r.SearchToolbar);
+  EXPECT_FALSE(r.RimitBrowseToolbar);
+  EXPECT_TRUE(r.GeneralToolbar && r.SourceTreeView && r.TagListToolBar);
+  EXPECT_EQ(FileHistoryList(), Lines{"/x/ポ.html"});
+  EXPECT_EQ(AppFlag().PutCode, 1);
 }
 
-TEST_F(AppSettingsTest, ClosingMaximisedWritesOnlyMaxmize)
-{
-    ShipDefaults();
-    const std::string before =
-        "[Window]\r\nTop=1\r\nLeft=2\r\nWidth=3\r\nHeight=4\r\nSplitter1=99\r\nMaxmize=0\r\n"
-        "[Toolbars]\r\nColorToolbar=0\r\n";
-    WriteFile(File("tavix.ini"), before);
-    LoadAppSettings(true);
+TEST_F(AppSettingsTest, ClosingMaximisedWritesOnlyMaxmize) {
+  ShipDefaults();
+  const std::string before =
+      "[Window]\r\nTop=1\r\nLeft=2\r\nWidth=3\r\nHeight=4\r\nSplitter1=99\r\nMaxmize=0\r\n"
+      "[Toolbars]\r\nColorToolbar=0\r\n";
+  WriteFile(File("tavix.ini"), before);
+  LoadAppSettings(true);
 
-    TWindowSettings w;
-    w.Top = 100;
-    w.Splitter1 = 300;
-    w.ColorToolbar = true;
-    ASSERT_TRUE(SaveAppSettings(w, true));
-    std::string want = before;
-    want.replace(want.find("Maxmize=0"), 9, "Maxmize=1");
-    EXPECT_EQ(ReadFile(File("tavix.ini")), want);
+  TWindowSettings w;
+  w.Top = 100;
+  w.Splitter1 = 300;
+  w.ColorToolbar = true;
+  ASSERT_TRUE(SaveAppSettings(w, true));
+  std::string want = before;
+  want.replace(want.find("Maxmize=0"), 9, "Maxmize=1");
+  EXPECT_EQ(ReadFile(File("tavix.ini")), want);
 }
 
-TEST_F(AppSettingsTest, NothingSavedWhileExternalPreviewRuns)
-{
-    ShipDefaults();
-    WriteFile(File("FileHistory.dat"), "/a.html\r\n");
-    LoadAppSettings(true);
-    AddFileHistory("/b.html");
-    AppFlag().ExtPreviewRunning = true;
-    EXPECT_FALSE(SaveAppSettings(TWindowSettings{}, false));
-    EXPECT_EQ(ReadFile(File("FileHistory.dat")), "/a.html\r\n");
-    EXPECT_EQ(ReadFile(File("tavix.ini")), "<missing>");
+TEST_F(AppSettingsTest, NothingSavedWhileExternalPreviewRuns) {
+  ShipDefaults();
+  WriteFile(File("FileHistory.dat"), "/a.html\r\n");
+  LoadAppSettings(true);
+  AddFileHistory("/b.html");
+  AppFlag().ExtPreviewRunning = true;
+  EXPECT_FALSE(SaveAppSettings(TWindowSettings{}, false));
+  EXPECT_EQ(ReadFile(File("FileHistory.dat")), "/a.html\r\n");
+  EXPECT_EQ(ReadFile(File("tavix.ini")), "<missing>");
 }
 
-TEST_F(AppSettingsTest, HistoryLimit)
-{
-    ShipDefaults();
-    WriteFile(File("FileHistory.dat"), "/1\r\n/2\r\n/3\r\n");
-    LoadAppSettings(true);
-    AppFlag().FileHistory = 3;
-    AddFileHistory("/2");  // moves to the top, no duplicate
-    EXPECT_EQ(FileHistoryList(), (Lines{"/2", "/1", "/3"}));
-    AddFileHistory("/4");
-    EXPECT_EQ(FileHistoryList(), (Lines{"/4", "/2", "/1"}));
-    AppFlag().FileHistory = 0;  // unlimited
-    for (int i = 0; i < 20; ++i)
-        AddFileHistory("/n" + std::to_string(i));
-    EXPECT_EQ(FileHistoryList().size(), 23u);
+TEST_F(AppSettingsTest, HistoryLimit) {
+  ShipDefaults();
+  WriteFile(File("FileHistory.dat"), "/1\r\n/2\r\n/3\r\n");
+  LoadAppSettings(true);
+  AppFlag().FileHistory = 3;
+  AddFileHistory("/2");  // moves to the top, no duplicate
+  EXPECT_EQ(FileHistoryList(), (Lines{"/2", "/1", "/3"}));
+  AddFileHistory("/4");
+  EXPECT_EQ(FileHistoryList(), (Lines{"/4", "/2", "/1"}));
+  AppFlag().FileHistory = 0;  // unlimited
+  for (int i = 0; i < 20; ++i) AddFileHistory("/n" + std::to_string(i));
+  EXPECT_EQ(FileHistoryList().size(), 23u);
 }
 
-TEST_F(AppSettingsTest, AssignShortcutReplacesFirstLineContainingCaption)
-{
-    ShipDefaults();
-    WriteFile(File("KeyList.dat"), "検索(&F){Ctrl+F}\r\nボディ要素先頭に移動(&B){F2}\r\n");
-    // The caption "検索" is found inside "検索(&F)": that line goes.
-    ASSERT_TRUE(AssignShortcut("検索", "Ctrl+Shift+F"));
-    EXPECT_EQ(ReadFile(File("KeyList.dat")), "ボディ要素先頭に移動(&B){F2}\r\n検索{Ctrl+Shift+F}\r\n");
-    ASSERT_TRUE(AssignShortcut("ボディ要素先頭に移動(&B)", ""));
-    EXPECT_EQ(ReadFile(File("KeyList.dat")), "検索{Ctrl+Shift+F}\r\nボディ要素先頭に移動(&B){}\r\n");
+TEST_F(AppSettingsTest, AssignShortcutReplacesFirstLineContainingCaption) {
+  ShipDefaults();
+  WriteFile(File("KeyList.dat"), "検索(&F){Ctrl+F}\r\nボディ要素先頭に移動(&B){F2}\r\n");
+  // The caption "検索" is found inside "検索(&F)": that line goes.
+  ASSERT_TRUE(AssignShortcut("検索", "Ctrl+Shift+F"));
+  EXPECT_EQ(ReadFile(File("KeyList.dat")),
+            "ボディ要素先頭に移動(&B){F2}\r\n検索{Ctrl+Shift+F}\r\n");
+  ASSERT_TRUE(AssignShortcut("ボディ要素先頭に移動(&B)", ""));
+  EXPECT_EQ(ReadFile(File("KeyList.dat")), "検索{Ctrl+Shift+F}\r\nボディ要素先頭に移動(&B){}\r\n");
 
-    testfiles::Remove(File("KeyList.dat"));
-    ASSERT_TRUE(AssignShortcut("上書き保存(&S)", "F12"));
-    EXPECT_EQ(ReadFile(File("KeyList.dat")), "上書き保存(&S){F12}\r\n");
+  testfiles::Remove(File("KeyList.dat"));
+  ASSERT_TRUE(AssignShortcut("上書き保存(&S)", "F12"));
+  EXPECT_EQ(ReadFile(File("KeyList.dat")), "上書き保存(&S){F12}\r\n");
 }
 
-TEST_F(AppSettingsTest, SharedProgramFolderUsesSeededConfigFolder)
-{
-    WriteFile(File("KeyList.dat"), "上書き保存(&S){F9}\r\n");
-    WriteFile(File("UserTagList.dat"), "X,,<x>\r\n");
-    // Writable by the group: not the user's own folder.
-    testfiles::SetPrivate(exeDir.Path(), true);
-    DataPaths::SetProgramLocation(exeDir.Path(), "tavix");
-    EXPECT_FALSE(DataPaths::IsPortable());
-    const QString dir = DataPaths::SettingsDir();
-    EXPECT_TRUE(dir.startsWith(configHome.Path())) << dir.toStdString();
-    EXPECT_EQ(DataPaths::IniFilePath(), dir + "/tavix.ini");
-    EXPECT_EQ(DataPaths::ProgramDataDir(), exeDir.Path());
+TEST_F(AppSettingsTest, SharedProgramFolderUsesSeededConfigFolder) {
+  WriteFile(File("KeyList.dat"), "上書き保存(&S){F9}\r\n");
+  WriteFile(File("UserTagList.dat"), "X,,<x>\r\n");
+  // Writable by the group: not the user's own folder.
+  testfiles::SetPrivate(exeDir.Path(), true);
+  DataPaths::SetProgramLocation(exeDir.Path(), "tavix");
+  EXPECT_FALSE(DataPaths::IsPortable());
+  const QString dir = DataPaths::SettingsDir();
+  EXPECT_TRUE(dir.startsWith(configHome.Path())) << dir.toStdString();
+  EXPECT_EQ(DataPaths::IniFilePath(), dir + "/tavix.ini");
+  EXPECT_EQ(DataPaths::ProgramDataDir(), exeDir.Path());
 
-    LoadAppSettings(true);
-    EXPECT_EQ(UserTags(), Lines{"X,,<x>"});
-    ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
-    AddFileHistory("/z.html");
-    ASSERT_TRUE(SaveAppSettings(TWindowSettings{}, false));
-    EXPECT_EQ(ReadFile(dir + "/FileHistory.dat"), "/z.html\r\n");
-    EXPECT_TRUE(testfiles::Exists(dir + "/tavix.ini"));
-    EXPECT_FALSE(testfiles::Exists(File("tavix.ini")));
-    EXPECT_FALSE(testfiles::Exists(File("FileHistory.dat")));
+  LoadAppSettings(true);
+  EXPECT_EQ(UserTags(), Lines{"X,,<x>"});
+  ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
+  AddFileHistory("/z.html");
+  ASSERT_TRUE(SaveAppSettings(TWindowSettings{}, false));
+  EXPECT_EQ(ReadFile(dir + "/FileHistory.dat"), "/z.html\r\n");
+  EXPECT_TRUE(testfiles::Exists(dir + "/tavix.ini"));
+  EXPECT_FALSE(testfiles::Exists(File("tavix.ini")));
+  EXPECT_FALSE(testfiles::Exists(File("FileHistory.dat")));
 }
 
 }  // namespace

@@ -9,16 +9,16 @@
 namespace testfiles {
 
 class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    bool IsValid() const;
-    QString Path() const;  // clean, without trailing separator
-    QString File(const char* name) const;
+ public:
+  TempFolder();
+  ~TempFolder();
+  bool IsValid() const;
+  QString Path() const;  // clean, without trailing separator
+  QString File(const char* name) const;
 
-private:
-    struct Impl;
-    std::unique_ptr<Impl> d_;
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
 };
 
 bool WriteFile(const QString& path, const std::string& bytes);

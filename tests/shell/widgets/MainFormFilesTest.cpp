@@ -6,10 +6,10 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "editor/RichEditVx.h"
 #include "encoding/KanjiConvert.h"
 #include "encoding/SjisCodec.h"
-#include "TestSupport.h"
 
 namespace {
 
@@ -19,8 +19,12 @@ const char* const kPage =
     "<body><p>こんにちは、日本語のページです。ひらがなとカタカナ、漢字。</p>\n"
     "<p>全角カナも少し。</p></body></html>\n";
 
-std::string PageSjis() { return enc::EncodeSjis(QString::fromUtf8(kPage)); }
-QByteArray PageUtf8() { return QByteArray(kPage).replace("\n", "\r\n"); }
+std::string PageSjis() {
+  return enc::EncodeSjis(QString::fromUtf8(kPage));
+}
+QByteArray PageUtf8() {
+  return QByteArray(kPage).replace("\n", "\r\n");
+}
 
 }  // namespace
 
@@ -128,8 +132,11 @@ void MainFormFilesTest::saveAndReopenInEveryPutCode_data() {
     const char* name;
     QByteArray bytes;
     int code;
-  } sources[] = {{"sjis", Bytes(sjis), 2}, {"euc", euc, 1}, {"jis", jis, 3},
-                 {"utf8", utf8, 4},        {"utf8bom", bom, 4}};
+  } sources[] = {{"sjis", Bytes(sjis), 2},
+                 {"euc", euc, 1},
+                 {"jis", jis, 3},
+                 {"utf8", utf8, 4},
+                 {"utf8bom", bom, 4}};
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<int>("openCode");
   QTest::addColumn<int>("putCode");
@@ -137,7 +144,8 @@ void MainFormFilesTest::saveAndReopenInEveryPutCode_data() {
   QTest::addColumn<int>("savedCode");
   for (const Source& s : sources) {
     for (int put = 0; put < 3; ++put)
-      QTest::addRow("%s-put%d", s.name, put) << s.bytes << s.code << put << outs[put] << outCodes[put];
+      QTest::addRow("%s-put%d", s.name, put)
+          << s.bytes << s.code << put << outs[put] << outCodes[put];
     // "As opened" gives the file back byte for byte, UTF-8 included.
     QTest::addRow("%s-put3", s.name) << s.bytes << s.code << 3 << s.bytes << s.code;
   }
@@ -182,10 +190,9 @@ void MainFormFilesTest::saveConvertsTextTheScanMisreads_data() {
   QTest::addColumn<QByteArray>("sjis");
   QTest::addColumn<int>("putCode");
   QTest::addColumn<QByteArray>("written");
-  const QByteArray kana("\xB1\xB2\xB3\xB4\r\n");             // ｱｲｳｴ
-  const QByteArray gaiji("<p>\xF0\x40\x82\xA0</p>\r\n");     // user-defined, あ
-  QTest::newRow("kana-euc") << kana << 2
-                            << QByteArray("\x8E\xB1\x8E\xB2\x8E\xB3\x8E\xB4\r\n");
+  const QByteArray kana("\xB1\xB2\xB3\xB4\r\n");          // ｱｲｳｴ
+  const QByteArray gaiji("<p>\xF0\x40\x82\xA0</p>\r\n");  // user-defined, あ
+  QTest::newRow("kana-euc") << kana << 2 << QByteArray("\x8E\xB1\x8E\xB2\x8E\xB3\x8E\xB4\r\n");
   QTest::newRow("kana-jis") << kana << 1 << QByteArray("\x1B$B%\"%$%&%(\x1B(J\r\n");
   QTest::newRow("gaiji-sjis") << gaiji << 0 << gaiji;
   QTest::newRow("gaiji-euc") << gaiji << 2 << QByteArray("<p>\xFF\xA1\xA4\xA2</p>\r\n");
@@ -338,7 +345,8 @@ void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen() {
   QVERIFY(f->SourceCodes[d].Modified);
   if (!untitled) f->SourceCodes[d].FileName = fx.Path("blocker/named.html");
   fx.prompt->answers.push_back(QMessageBox::Yes);
-  if (untitled) fx.prompt->fileNames.push_back(saveAsAnswer.isEmpty() ? QString() : fx.Path(saveAsAnswer));
+  if (untitled)
+    fx.prompt->fileNames.push_back(saveAsAnswer.isEmpty() ? QString() : fx.Path(saveAsAnswer));
   QCOMPARE(f->FileClose1Execute(), closes);
   QCOMPARE(f->DocCount, closes ? 0 : 1);
   QCOMPARE(fx.prompt->messages.value(0),
@@ -406,7 +414,8 @@ void MainFormFilesTest::historyLimits() {
   for (const QString& p : {c, b, a}) QVERIFY(f->FileOpenProc(p));
   auto items = [f] {
     QStringList l;
-    for (int i = 0; i < f->PathBar->count(); ++i) l << QFileInfo(f->PathBar->itemText(i)).fileName();
+    for (int i = 0; i < f->PathBar->count(); ++i)
+      l << QFileInfo(f->PathBar->itemText(i)).fileName();
     return l.join(QLatin1Char(','));
   };
   QCOMPARE(items(), QStringLiteral("A.html,B.html,C.html"));

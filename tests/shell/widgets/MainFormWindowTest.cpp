@@ -6,19 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
 #include <set>
 
+#include "TestSupport.h"
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
-#include "TestSupport.h"
 
 class MainFormWindowTest : public QObject {
   Q_OBJECT
@@ -138,7 +138,8 @@ void MainFormWindowTest::commandTable() {
   QCOMPARE(found, 1);
   // And no other command shares the caption (captions are KeyList.dat keys).
   int sameCaption = 0;
-  for (const TCommandDef& d : MainCommandTable()) sameCaption += QString::fromUtf8(d.Caption) == caption;
+  for (const TCommandDef& d : MainCommandTable())
+    sameCaption += QString::fromUtf8(d.Caption) == caption;
   QCOMPARE(sameCaption, 1);
   QAction* a = f->Act(name);
   QCOMPARE(a->property("category").toString(), category);
@@ -206,14 +207,22 @@ void MainFormWindowTest::menusInOrder() {
 void MainFormWindowTest::viewCommandsToggle_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("target");
-  QTest::newRow("Toolbar") << "Toolbar" << "ToolBar1";
-  QTest::newRow("SearchToolbar") << "SearchToolbar" << "ToolBar5";
-  QTest::newRow("ColorToolbar") << "ColorToolbar" << "ToolBar6";
-  QTest::newRow("PathToolBar") << "PathToolBar" << "ToolBar3";
-  QTest::newRow("TagListToolBar") << "TagListToolBar" << "PageControl1";
-  QTest::newRow("RimitBrowseToolbar") << "RimitBrowseToolbar" << "ToolBar13";
-  QTest::newRow("SourceTreeView") << "SourceTreeView" << "Panel1";
-  QTest::newRow("SourceCheckView") << "SourceCheckView" << "Panel3";
+  QTest::newRow("Toolbar") << "Toolbar"
+                           << "ToolBar1";
+  QTest::newRow("SearchToolbar") << "SearchToolbar"
+                                 << "ToolBar5";
+  QTest::newRow("ColorToolbar") << "ColorToolbar"
+                                << "ToolBar6";
+  QTest::newRow("PathToolBar") << "PathToolBar"
+                               << "ToolBar3";
+  QTest::newRow("TagListToolBar") << "TagListToolBar"
+                                  << "PageControl1";
+  QTest::newRow("RimitBrowseToolbar") << "RimitBrowseToolbar"
+                                      << "ToolBar13";
+  QTest::newRow("SourceTreeView") << "SourceTreeView"
+                                  << "Panel1";
+  QTest::newRow("SourceCheckView") << "SourceCheckView"
+                                   << "Panel3";
 }
 
 void MainFormWindowTest::viewCommandsToggle() {
@@ -247,8 +256,8 @@ void MainFormWindowTest::barsRestoredAndSaved() {
   TMainForm* f = fx.Make();
   f->show();
   // All keys false: only the menu, the tabs and the status bar remain.
-  for (const char* n : {"ToolBar1", "ToolBar3", "ToolBar5", "ToolBar6", "PageControl1",
-                        "ToolBar13", "Panel1", "Panel3"})
+  for (const char* n : {"ToolBar1", "ToolBar3", "ToolBar5", "ToolBar6", "PageControl1", "ToolBar13",
+                        "Panel1", "Panel3"})
     QVERIFY2(!f->findChild<QWidget*>(QString::fromLatin1(n))->isVisible(), n);
   QVERIFY(f->FileListTab->isVisible());
   QVERIFY(f->statusBar()->isVisible());
@@ -303,8 +312,8 @@ void MainFormWindowTest::statusPanels_data() {
   QTest::addColumn<int>("caret");
   QTest::addColumn<int>("selLength");
   QTest::addColumn<QString>("panel0");
-  QTest::newRow("start of line 3") << "ab\ncd\nef" << 8 << 0
-                                   << "行番号：3　列番号：0　バイト数：10　エラー数：0";
+  QTest::newRow("start of line 3")
+      << "ab\ncd\nef" << 8 << 0 << "行番号：3　列番号：0　バイト数：10　エラー数：0";
   QTest::newRow("double-byte") << "あい\nうえお" << 8 << 0
                                << "行番号：2　列番号：2　バイト数：12　エラー数：0";
   QTest::newRow("selection end") << "abc\nあいう" << 5 << 4
@@ -335,7 +344,10 @@ void MainFormWindowTest::simpleModeLeavesStatusAlone() {
   f->CurrentEditor->SetText("ab\r\ncd");
   const QString before = f->StatusText(0);
   int checks = 0;
-  f->CheckStartHook = [&checks](bool) { ++checks; return false; };
+  f->CheckStartHook = [&checks](bool) {
+    ++checks;
+    return false;
+  };
   AppFlag().SimpleMode = true;
   f->CurrentEditor->SetSelStart(5);
   QCOMPARE(f->StatusText(0), before);
@@ -359,8 +371,8 @@ void MainFormWindowTest::enabledStates() {
 
   // One unmodified document; save follows the modified state.
   f->FileCreate1Execute();
-  for (const char* n : {"FileSaveAs1", "FileSaveAll", "FileClose1", "FilePrint", "FileExitSA",
-                        "EditSelectAll1"})
+  for (const char* n :
+       {"FileSaveAs1", "FileSaveAll", "FileClose1", "FilePrint", "FileExitSA", "EditSelectAll1"})
     QVERIFY2(on(n), n);
   QVERIFY(f->SearchMenu->menuAction()->isEnabled());
   QVERIFY(f->PageControl1->isEnabled());
@@ -416,7 +428,10 @@ void MainFormWindowTest::checkStartRule() {
   f->FileCreate1Execute();
   QVERIFY(!AppFlag().CheckRunning);
   int started = 0;
-  f->CheckStartHook = [&started](bool) { ++started; return true; };
+  f->CheckStartHook = [&started](bool) {
+    ++started;
+    return true;
+  };
   f->CurrentEditor->SetText("a\r\nb");
   f->CurrentEditor->SetSelStart(3);
   QCOMPARE(started, 1);

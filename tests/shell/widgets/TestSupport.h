@@ -117,4 +117,6 @@ struct TWindowFixture {
   }
 };
 
-inline QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+inline QByteArray Bytes(const std::string& s) {
+  return QByteArray(s.data(), qsizetype(s.size()));
+}

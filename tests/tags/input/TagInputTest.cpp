@@ -15,18 +15,26 @@
 
 namespace {
 
-QColor Q(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor Q(TColor c) {
+  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 // One letter per byte: the colour a character should have.
 QColor RoleColor(char role) {
   const TApplicationFlag& f = AppFlag();
   switch (role) {
-    case 'E': return Q(f.ElementColor);
-    case 'A': return Q(f.AttrColor);
-    case 'S': return Q(f.AttrStringColor);
-    case 'D': return Q(f.DoctypeColor);
-    case 'C': return Q(f.CommentColor);
-    default: return Q(f.TextColor);
+    case 'E':
+      return Q(f.ElementColor);
+    case 'A':
+      return Q(f.AttrColor);
+    case 'S':
+      return Q(f.AttrStringColor);
+    case 'D':
+      return Q(f.DoctypeColor);
+    case 'C':
+      return Q(f.CommentColor);
+    default:
+      return Q(f.TextColor);
   }
 }
 
@@ -47,7 +55,8 @@ class TagInputTest : public QObject {
 
   // Where the keyboard goes: the pop-up's input line while it is open.
   QWidget* Target() const {
-    if (QWidget* p = QApplication::activePopupWidget()) return p->focusWidget() ? p->focusWidget() : p;
+    if (QWidget* p = QApplication::activePopupWidget())
+      return p->focusWidget() ? p->focusWidget() : p;
     return editor_;
   }
   void Type(const QString& keys) {
@@ -72,7 +81,10 @@ class TagInputTest : public QObject {
       const QColor got = FormatAt(i).foreground().color();
       if (got != RoleColor(roles[i]))
         QFAIL(qPrintable(QStringLiteral("byte %1 ('%2') of \"%3\": %4, want role %5")
-                             .arg(i).arg(text[i]).arg(text, got.name()).arg(QChar::fromLatin1(roles[i]))));
+                             .arg(i)
+                             .arg(text[i])
+                             .arg(text, got.name())
+                             .arg(QChar::fromLatin1(roles[i]))));
     }
   }
   QStringList Captions() const {
@@ -214,7 +226,8 @@ class TagInputTest : public QObject {
     Type("<ta");
     Key(Qt::Key_Return);
     QCOMPARE(Text(), QStringLiteral("<table>"));
-    for (int i = 0; i < 7; ++i) QVERIFY2(FormatAt(i).fontWeight() == QFont::Bold, qPrintable(QString::number(i)));
+    for (int i = 0; i < 7; ++i)
+      QVERIFY2(FormatAt(i).fontWeight() == QFont::Bold, qPrintable(QString::number(i)));
     Key(Qt::Key_End);
     Type("x");
     QCOMPARE(Text(), QStringLiteral("<table>x"));
@@ -238,8 +251,10 @@ class TagInputTest : public QObject {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("want");
     QTest::addColumn<int>("caret");
-    QTest::newRow("element list") << "ab<" << "ab" << 2;
-    QTest::newRow("attribute list") << "<p " << "<p>" << 2;
+    QTest::newRow("element list") << "ab<"
+                                  << "ab" << 2;
+    QTest::newRow("attribute list") << "<p "
+                                    << "<p>" << 2;
   }
   void backspaceInEmptyPopup() {
     QFETCH(QString, keys);
@@ -259,13 +274,27 @@ class TagInputTest : public QObject {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("want");
     QTest::addColumn<QString>("roles");
-    QTest::newRow("= in a tag") << "<a href=x" << "<a href=x>" << "TEAAAAAEST";
-    QTest::newRow("= outside") << "a=b" << "a=b" << "TTT";
-    QTest::newRow("/ after a space") << "<br /" << "<br />" << "TEEAAT";
-    QTest::newRow("/ after a letter") << "<b/" << "<b/>" << "TEET";
-    QTest::newRow("? after a space") << "<?xml ?" << "<?xml ?>" << "TEEEEAET";
-    QTest::newRow("> typed") << "x>" << "x>" << "TT";
-    QTest::newRow("<> erased") << "a<\b" << "a" << "T";
+    QTest::newRow("= in a tag") << "<a href=x"
+                                << "<a href=x>"
+                                << "TEAAAAAEST";
+    QTest::newRow("= outside") << "a=b"
+                               << "a=b"
+                               << "TTT";
+    QTest::newRow("/ after a space") << "<br /"
+                                     << "<br />"
+                                     << "TEEAAT";
+    QTest::newRow("/ after a letter") << "<b/"
+                                      << "<b/>"
+                                      << "TEET";
+    QTest::newRow("? after a space") << "<?xml ?"
+                                     << "<?xml ?>"
+                                     << "TEEEEAET";
+    QTest::newRow("> typed") << "x>"
+                             << "x>"
+                             << "TT";
+    QTest::newRow("<> erased") << "a<\b"
+                               << "a"
+                               << "T";
   }
   void keysInTheEditor() {
     QFETCH(QString, keys);
@@ -383,11 +412,16 @@ class TagInputTest : public QObject {
     QTest::addColumn<QString>("want");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("roles");
-    QTest::newRow("xhtml empty element") << "<br/" << "<br />" << 5 << "TEEAAT";
-    QTest::newRow("slash attribute") << "<br /\r" << "<br />" << 5 << "TEETAT";
-    QTest::newRow("equals in attribute list") << "<a hr=" << "<a hr=\"\">" << 7 << "TETAAESST";
-    QTest::newRow("comment") << "<!" << "<!>" << 2 << "TCT";
-    QTest::newRow("doctype") << "<!D" << "<!D>" << 3 << "TDDD";
+    QTest::newRow("xhtml empty element") << "<br/"
+                                         << "<br />" << 5 << "TEEAAT";
+    QTest::newRow("slash attribute") << "<br /\r"
+                                     << "<br />" << 5 << "TEETAT";
+    QTest::newRow("equals in attribute list") << "<a hr="
+                                              << "<a hr=\"\">" << 7 << "TETAAESST";
+    QTest::newRow("comment") << "<!"
+                             << "<!>" << 2 << "TCT";
+    QTest::newRow("doctype") << "<!D"
+                             << "<!D>" << 3 << "TDDD";
   }
   void slashAndBang() {
     QFETCH(QString, keys);
@@ -470,12 +504,18 @@ class TagInputTest : public QObject {
     QTest::addColumn<bool>("easyBR");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("want");
-    QTest::newRow("indent") << "    <li>item" << false << true << true << "" << "    <li>item\r\n    ";
-    QTest::newRow("tab not repeated") << "\t<li>item" << false << true << true << "" << "\t<li>item\r\n";
-    QTest::newRow("no indent") << "  x" << false << false << true << "" << "  x\r\n";
-    QTest::newRow("br") << "  x" << true << true << true << "HTML 4.01" << "  x<br>\r\n  ";
-    QTest::newRow("xhtml br") << "x" << true << true << true << "XHTML 1.0 Strict" << "x<br />\r\n";
-    QTest::newRow("easyBR off") << "x" << true << true << false << "" << "x\r\n";
+    QTest::newRow("indent") << "    <li>item" << false << true << true << ""
+                            << "    <li>item\r\n    ";
+    QTest::newRow("tab not repeated") << "\t<li>item" << false << true << true << ""
+                                      << "\t<li>item\r\n";
+    QTest::newRow("no indent") << "  x" << false << false << true << ""
+                               << "  x\r\n";
+    QTest::newRow("br") << "  x" << true << true << true << "HTML 4.01"
+                        << "  x<br>\r\n  ";
+    QTest::newRow("xhtml br") << "x" << true << true << true << "XHTML 1.0 Strict"
+                              << "x<br />\r\n";
+    QTest::newRow("easyBR off") << "x" << true << true << false << ""
+                                << "x\r\n";
   }
   void enterKeepsIndentAndBreaks() {
     QFETCH(QString, line);
@@ -516,15 +556,16 @@ class TagInputTest : public QObject {
     QTest::addColumn<QString>("tag");  // empty: the element list
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("defaults hide IE-only") << "-" << false << "" << QStringList{"table", "article"}
-                                           << QStringList{"ruby", "xml"};
-    QTest::newRow("IE-only shown") << "-" << true << "" << QStringList{"table", "ruby"} << QStringList{};
+    QTest::newRow("defaults hide IE-only")
+        << "-" << false << "" << QStringList{"table", "article"} << QStringList{"ruby", "xml"};
+    QTest::newRow("IE-only shown")
+        << "-" << true << "" << QStringList{"table", "ruby"} << QStringList{};
     QTest::newRow("ie4 elements") << "ie4" << true << "" << QStringList{"table"}
                                   << QStringList{"ruby", "article"};
     QTest::newRow("ie4 attributes") << "ie4" << false << "table" << QStringList{"border", "bgcolor"}
                                     << QStringList{"dir", "summary"};
-    QTest::newRow("ie6 attributes") << "ie6" << false << "table" << QStringList{"dir", "summary"}
-                                    << QStringList{};
+    QTest::newRow("ie6 attributes")
+        << "ie6" << false << "table" << QStringList{"dir", "summary"} << QStringList{};
   }
   void restrictionFilter() {
     QFETCH(QString, ie);

@@ -25,7 +25,8 @@ struct Case {
 
 TEST(TagInsert, CommandTextsAndCarets) {
   const std::string skeleton =
-      "<html>\r\n<head>\r\n<title>新規Webページ</title>\r\n</head>\r\n<body>\r\n\r\n\r\n</body>\r\n</html>";
+      "<html>\r\n<head>\r\n<title>新規Webページ</title>\r\n</head>\r\n<body>\r\n\r\n\r\n</"
+      "body>\r\n</html>";
   const Case cases[] = {
       {"Insert_B", "abc", "<b>abc</b>", 6, false},
       {"Insert_B", "", "<b></b>", 3, false},

@@ -35,7 +35,8 @@ namespace {
 // Answers every question with Cancel and opens nothing.
 class TSilentPrompt : public TPrompt {
  public:
-  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&, QMessageBox::StandardButtons,
+  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
+                                  QMessageBox::StandardButtons,
                                   QMessageBox::StandardButton) override {
     return QMessageBox::Cancel;
   }
@@ -77,8 +78,12 @@ struct Window {
   TRichEditVx* Ed() const { return form->CurrentEditor; }
 };
 
-std::string Sjis(const char* utf8) { return enc::EncodeSjis(QString::fromUtf8(utf8)); }
-std::string Sjis(const QString& s) { return enc::EncodeSjis(s); }
+std::string Sjis(const char* utf8) {
+  return enc::EncodeSjis(QString::fromUtf8(utf8));
+}
+std::string Sjis(const QString& s) {
+  return enc::EncodeSjis(s);
+}
 
 // The format of the character at editor position `pos`.
 QTextCharFormat FormatAt(TRichEditVx* ed, int pos) {
@@ -87,7 +92,9 @@ QTextCharFormat FormatAt(TRichEditVx* ed, int pos) {
   return c.charFormat();
 }
 
-QColor Rgb(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor Rgb(TColor c) {
+  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 void SetClipboardTextAndImage(const QString& text, const QImage& image) {
   auto* m = new QMimeData;
@@ -127,20 +134,29 @@ void TagInsertUiTest::commandTextAndCaret_data() {
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("caret");
   // Positions are bytes: a Japanese character counts two, CR LF two.
-  QTest::newRow("B wraps") << "Insert_B" << "abc" << 0 << 3 << "<b>abc</b>" << 6;
-  QTest::newRow("B empty") << "Insert_B" << "xy" << 1 << 0 << "x<b></b>y" << 4;
-  QTest::newRow("H2c") << "Insert_H2c" << "abc" << 0 << 3 << "<h2 align=\"center\">abc</h2>" << 22;
-  QTest::newRow("strong Japanese") << "Insert_strong" << "前日本語後" << 2 << 6
-                                   << "前<strong>日本語</strong>後" << 16;
-  QTest::newRow("Br keeps selection") << "Insert_Br" << "abc" << 0 << 3 << "<br>abc" << 4;
-  QTest::newRow("copy after Japanese") << "Insert_copy" << "日本" << 4 << 0 << "日本&copy;" << 10;
-  QTest::newRow("ul moves selection behind") << "Insert_ul" << "abc" << 0 << 3
-                                             << "<ul>\n <li>\n</ul>abc" << 11;
-  QTest::newRow("dl") << "Insert_dl" << "" << 0 << 0 << "<dl>\n <dt>\n <dd>\n</dl>" << 11;
-  QTest::newRow("skeleton replaces") << "FirstInsert1" << "abc" << 0 << 3
-                                     << "<html>\n<head>\n<title>新規Webページ</title>\n</head>\n<body>\n\n\n</body>\n</html>"
-                                     << 83;
-  QTest::newRow("across lines") << "Insert_P" << "a\nb" << 0 << 4 << "<p>a\nb</p>" << 7;
+  QTest::newRow("B wraps") << "Insert_B"
+                           << "abc" << 0 << 3 << "<b>abc</b>" << 6;
+  QTest::newRow("B empty") << "Insert_B"
+                           << "xy" << 1 << 0 << "x<b></b>y" << 4;
+  QTest::newRow("H2c") << "Insert_H2c"
+                       << "abc" << 0 << 3 << "<h2 align=\"center\">abc</h2>" << 22;
+  QTest::newRow("strong Japanese") << "Insert_strong"
+                                   << "前日本語後" << 2 << 6 << "前<strong>日本語</strong>後" << 16;
+  QTest::newRow("Br keeps selection") << "Insert_Br"
+                                      << "abc" << 0 << 3 << "<br>abc" << 4;
+  QTest::newRow("copy after Japanese") << "Insert_copy"
+                                       << "日本" << 4 << 0 << "日本&copy;" << 10;
+  QTest::newRow("ul moves selection behind") << "Insert_ul"
+                                             << "abc" << 0 << 3 << "<ul>\n <li>\n</ul>abc" << 11;
+  QTest::newRow("dl") << "Insert_dl"
+                      << "" << 0 << 0 << "<dl>\n <dt>\n <dd>\n</dl>" << 11;
+  QTest::newRow("skeleton replaces")
+      << "FirstInsert1"
+      << "abc" << 0 << 3
+      << "<html>\n<head>\n<title>新規Webページ</title>\n</head>\n<body>\n\n\n</body>\n</html>"
+      << 83;
+  QTest::newRow("across lines") << "Insert_P"
+                                << "a\nb" << 0 << 4 << "<p>a\nb</p>" << 7;
 }
 
 void TagInsertUiTest::commandTextAndCaret() {
@@ -293,8 +309,8 @@ void TagInsertUiTest::paintSourceColours() {
   AppFlag().IsTagBold = bold;
   AppFlag().ElementColor = 0x102030;  // distinct from the defaults
   const std::map<QString, TColor> colours = {
-      {"text", AppFlag().TextColor},         {"element", AppFlag().ElementColor},
-      {"attr", AppFlag().AttrColor},         {"string", AppFlag().AttrStringColor},
+      {"text", AppFlag().TextColor},       {"element", AppFlag().ElementColor},
+      {"attr", AppFlag().AttrColor},       {"string", AppFlag().AttrStringColor},
       {"doctype", AppFlag().DoctypeColor}, {"comment", AppFlag().CommentColor}};
   w.Ed()->SetText(Sjis(text));
   w.Ed()->SetSelStart(5);
@@ -334,7 +350,8 @@ void TagInsertUiTest::recolourReplacesEarlierColours() {
   AppFlag().ElementColor = 0xFF00000D;
   w.ui->PaintSource(ed);
   QCOMPARE(FormatAt(ed, 13).foreground().color(), QApplication::palette().color(QPalette::Text));
-  QCOMPARE(FormatAt(ed, 1).foreground().color(), QApplication::palette().color(QPalette::Highlight));
+  QCOMPARE(FormatAt(ed, 1).foreground().color(),
+           QApplication::palette().color(QPalette::Highlight));
 }
 
 void TagInsertUiTest::paintSourceLeavesTextWithoutMarkupAlone() {
@@ -363,14 +380,16 @@ void TagInsertUiTest::userTags_data() {
   QTest::addColumn<int>("selLength");
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("caret");
-  QTest::newRow("wraps") << "赤,,<font color=\"red\">|</font>" << "abc" << 0 << 3
-                         << "<font color=\"red\">abc</font>" << 21;
-  QTest::newRow("bar in selection") << "b,,<b>|</b>" << "a|b" << 0 << 3 << "<b>a|b</b>" << 6;
-  QTest::newRow("po before bar") << "ポ,,<span title=\"ポ\">|</span>" << "xポ" << 1 << 2
-                                 << "x<span title=\"ポ\">ポ</span>" << 20;
-  QTest::newRow("po without bar") << "ポ,,<a title=\"ポ\">" << "xy" << 1 << 0
-                                  << "x<a title=\"ポ\">y" << 1;
-  QTest::newRow("caption with comma-free template") << "hr,,<hr>" << "ab" << 0 << 2 << "<hr>" << 0;
+  QTest::newRow("wraps") << "赤,,<font color=\"red\">|</font>"
+                         << "abc" << 0 << 3 << "<font color=\"red\">abc</font>" << 21;
+  QTest::newRow("bar in selection") << "b,,<b>|</b>"
+                                    << "a|b" << 0 << 3 << "<b>a|b</b>" << 6;
+  QTest::newRow("po before bar") << "ポ,,<span title=\"ポ\">|</span>"
+                                 << "xポ" << 1 << 2 << "x<span title=\"ポ\">ポ</span>" << 20;
+  QTest::newRow("po without bar") << "ポ,,<a title=\"ポ\">"
+                                  << "xy" << 1 << 0 << "x<a title=\"ポ\">y" << 1;
+  QTest::newRow("caption with comma-free template") << "hr,,<hr>"
+                                                    << "ab" << 0 << 2 << "<hr>" << 0;
 }
 
 void TagInsertUiTest::userTags() {
@@ -423,8 +442,10 @@ void TagInsertUiTest::menuAndPalettes() {
   int reachable = 0;
   std::function<void(QMenu*)> walk = [&](QMenu* m) {
     for (QAction* a : m->actions()) {
-      if (a->menu()) walk(a->menu());
-      else if (a->objectName().startsWith(QLatin1String("Insert_"))) ++reachable;
+      if (a->menu())
+        walk(a->menu());
+      else if (a->objectName().startsWith(QLatin1String("Insert_")))
+        ++reachable;
     }
   };
   walk(w.form->TagInsertMenu);
@@ -432,7 +453,8 @@ void TagInsertUiTest::menuAndPalettes() {
 
   QTabWidget* pages = w.form->PageControl1;
   QCOMPARE(pages->count(), 8);
-  for (int i = 0; i < pages->count(); ++i) QVERIFY2(!pages->widget(i)->actions().isEmpty(), qPrintable(pages->tabText(i)));
+  for (int i = 0; i < pages->count(); ++i)
+    QVERIFY2(!pages->widget(i)->actions().isEmpty(), qPrintable(pages->tabText(i)));
   QCOMPARE(pages->tabText(2), QString::fromUtf8("見出し"));
   auto* headings = qobject_cast<QToolBar*>(pages->widget(2));
   QCOMPARE(headings->findChildren<QLabel*>().size(), 3);

@@ -72,66 +72,154 @@ const std::string kHyo = "\x95\x5C", kPo = "\x83\x7C", kBo = "\x83\x7B", kJi = "
 std::vector<Case> Cases() {
   TPaintSettings def;
   return {
-      {"element_attribute_value_text", "<p class=\"x\">Hi there</p>\r\n", def,
-       {{'t', "<"}, {'e', "p "}, {'a', "class"}, {'e', "="}, {'v', "\"x\""},
-        {'t', ">Hi there<"}, {'e', "/p>"}, {'t', "\r\n"}}},
-      {"bold_only_names_attributes_values", "<p class=\"x\">Hi there</p>\r\n", Bold(),
-       {{'t', "<"}, {'E', "p"}, {'e', " "}, {'A', "class"}, {'e', "="}, {'V', "\"x\""},
-        {'t', ">Hi there<"}, {'E', "/p"}, {'e', ">"}, {'t', "\r\n"}}},
-      {"doctype", "<!DOCTYPE html>\r\n<html>", def,
+      {"element_attribute_value_text",
+       "<p class=\"x\">Hi there</p>\r\n",
+       def,
+       {{'t', "<"},
+        {'e', "p "},
+        {'a', "class"},
+        {'e', "="},
+        {'v', "\"x\""},
+        {'t', ">Hi there<"},
+        {'e', "/p>"},
+        {'t', "\r\n"}}},
+      {"bold_only_names_attributes_values",
+       "<p class=\"x\">Hi there</p>\r\n",
+       Bold(),
+       {{'t', "<"},
+        {'E', "p"},
+        {'e', " "},
+        {'A', "class"},
+        {'e', "="},
+        {'V', "\"x\""},
+        {'t', ">Hi there<"},
+        {'E', "/p"},
+        {'e', ">"},
+        {'t', "\r\n"}}},
+      {"doctype",
+       "<!DOCTYPE html>\r\n<html>",
+       def,
        {{'t', "<"}, {'d', "!DOCTYPE html"}, {'t', ">\r\n<"}, {'e', "html>"}}},
-      {"doctype_bold", "<!DOCTYPE html>\r\n<html>", Bold(),
+      {"doctype_bold",
+       "<!DOCTYPE html>\r\n<html>",
+       Bold(),
        {{'t', "<"}, {'D', "!DOCTYPE html"}, {'t', ">\r\n<"}, {'E', "html"}, {'e', ">"}}},
-      {"lower_case_doctype_is_a_tag", "<!doctype html>\r\n<p>", def,
+      {"lower_case_doctype_is_a_tag",
+       "<!doctype html>\r\n<p>",
+       def,
        {{'t', "<"}, {'e', "!doctype html"}, {'t', ">\r\n<"}, {'e', "p>"}}},
-      {"comment_overrides_inside", "<p>\r\n<!-- a=\"b\" -->\r\n</p>", def,
-       {{'t', "<"}, {'e', "p"}, {'t', ">\r\n<"}, {'c', "!-- a=\"b\" --"}, {'t', ">\r\n<"},
+      {"comment_overrides_inside",
+       "<p>\r\n<!-- a=\"b\" -->\r\n</p>",
+       def,
+       {{'t', "<"},
+        {'e', "p"},
+        {'t', ">\r\n<"},
+        {'c', "!-- a=\"b\" --"},
+        {'t', ">\r\n<"},
         {'e', "/p>"}}},
-      {"comment_bold", "<b><!-- x --></b>", Bold(),
-       {{'t', "<"}, {'E', "b"}, {'t', "><"}, {'C', "!-- x --"}, {'t', "><"}, {'E', "/b"},
+      {"comment_bold",
+       "<b><!-- x --></b>",
+       Bold(),
+       {{'t', "<"},
+        {'E', "b"},
+        {'t', "><"},
+        {'C', "!-- x --"},
+        {'t', "><"},
+        {'E', "/b"},
         {'e', ">"}}},
-      {"single_quoted_value_not_recognised", "<a href='x'>y</a>", def,
+      {"single_quoted_value_not_recognised",
+       "<a href='x'>y</a>",
+       def,
        {{'t', "<"}, {'e', "a "}, {'a', "href"}, {'e', "='x'"}, {'t', ">y<"}, {'e', "/a>"}}},
-      {"unquoted_value_keeps_tag_colour", "<td width=10>x</td>", def,
+      {"unquoted_value_keeps_tag_colour",
+       "<td width=10>x</td>",
+       def,
        {{'t', "<"}, {'e', "td "}, {'a', "width"}, {'e', "=10"}, {'t', ">x<"}, {'e', "/td>"}}},
-      {"two_attributes", "<img src=\"a\" alt=\"b\">", Bold(),
-       {{'t', "<"}, {'E', "img"}, {'e', " "}, {'A', "src"}, {'e', "="}, {'V', "\"a\""},
-        {'e', " "}, {'A', "alt"}, {'e', "="}, {'V', "\"b\""}, {'e', ">"}}},
+      {"two_attributes",
+       "<img src=\"a\" alt=\"b\">",
+       Bold(),
+       {{'t', "<"},
+        {'E', "img"},
+        {'e', " "},
+        {'A', "src"},
+        {'e', "="},
+        {'V', "\"a\""},
+        {'e', " "},
+        {'A', "alt"},
+        {'e', "="},
+        {'V', "\"b\""},
+        {'e', ">"}}},
       // Pass 2 runs from a space in text to a later "=", and the text pass
       // puts it right again.
-      {"equals_in_text", "<p>a b=c</p>", def,
+      {"equals_in_text",
+       "<p>a b=c</p>",
+       def,
        {{'t', "<"}, {'e', "p"}, {'t', ">a b=c<"}, {'e', "/p>"}}},
       // A line break inside a tag: the name runs to the ">" (only a space
       // ends it), the value is still found.
-      {"line_break_inside_tag", "<img\r\nsrc=\"a\">", def,
+      {"line_break_inside_tag",
+       "<img\r\nsrc=\"a\">",
+       def,
        {{'t', "<"}, {'e', "img\r\nsrc="}, {'v', "\"a\""}, {'e', ">"}}},
       // The attribute pass starts at the LF; the line break stays whole.
-      {"attribute_on_next_line", "<img src=\"a\"\r\nalt=\"b\">", Bold(),
-       {{'t', "<"}, {'E', "img"}, {'e', " "}, {'A', "src"}, {'e', "="}, {'V', "\"a\""},
-        {'e', "\r\n"}, {'A', "alt"}, {'e', "="}, {'V', "\"b\""}, {'e', ">"}}},
-      {"text_before_first_tag", "ab <i>c</i> d", def,
+      {"attribute_on_next_line",
+       "<img src=\"a\"\r\nalt=\"b\">",
+       Bold(),
+       {{'t', "<"},
+        {'E', "img"},
+        {'e', " "},
+        {'A', "src"},
+        {'e', "="},
+        {'V', "\"a\""},
+        {'e', "\r\n"},
+        {'A', "alt"},
+        {'e', "="},
+        {'V', "\"b\""},
+        {'e', ">"}}},
+      {"text_before_first_tag",
+       "ab <i>c</i> d",
+       def,
        {{'t', "ab "}, {'e', "<i"}, {'t', ">c<"}, {'e', "/i>"}, {'t', " d"}}},
       // The first character takes the text colour, even inside a tag.
       {"first_character_text_colour", "<b>", def, {{'t', "<"}, {'e', "b>"}}},
       {"gt_before_lt_is_text", "p><b>", def, {{'t', "p><"}, {'e', "b>"}}},
-      {"unterminated_tag_at_end", "<b>x</b><i", def,
+      {"unterminated_tag_at_end",
+       "<b>x</b><i",
+       def,
        {{'t', "<"}, {'e', "b"}, {'t', ">x<"}, {'e', "/b"}, {'t', "><i"}}},
       {"double_byte_text_and_value",
-       "<p title=\"" + kHyo + kJi + "\">" + kPo + " " + kBo + "</p>", def,
-       {{'t', "<"}, {'e', "p "}, {'a', "title"}, {'e', "="}, {'v', "\"" + kHyo + kJi + "\""},
-        {'t', ">" + kPo + " " + kBo + "<"}, {'e', "/p>"}}},
-      {"double_byte_element_name", "<" + kHyo + kPo + " a=\"" + kBo + "\">", Bold(),
-       {{'t', "<"}, {'E', kHyo + kPo}, {'e', " "}, {'A', "a"}, {'e', "="},
-        {'V', "\"" + kBo + "\""}, {'e', ">"}}},
+       "<p title=\"" + kHyo + kJi + "\">" + kPo + " " + kBo + "</p>",
+       def,
+       {{'t', "<"},
+        {'e', "p "},
+        {'a', "title"},
+        {'e', "="},
+        {'v', "\"" + kHyo + kJi + "\""},
+        {'t', ">" + kPo + " " + kBo + "<"},
+        {'e', "/p>"}}},
+      {"double_byte_element_name",
+       "<" + kHyo + kPo + " a=\"" + kBo + "\">",
+       Bold(),
+       {{'t', "<"},
+        {'E', kHyo + kPo},
+        {'e', " "},
+        {'A', "a"},
+        {'e', "="},
+        {'V', "\"" + kBo + "\""},
+        {'e', ">"}}},
       // The DOCTYPE takes one byte past its ">"; a double-byte character
       // there is coloured whole, never split.
-      {"doctype_extra_byte_never_splits", "<!DOCTYPE html>" + kHyo + "x", def,
+      {"doctype_extra_byte_never_splits",
+       "<!DOCTYPE html>" + kHyo + "x",
+       def,
        {{'t', "<"}, {'d', "!DOCTYPE html>" + kHyo}, {'t', "x"}}},
-      {"doctype_extra_byte_at_end", "<!DOCTYPE html>", def,
-       {{'t', "<"}, {'d', "!DOCTYPE html>"}}},
-      {"double_byte_first_character", kHyo + "<b>" + kPo + "</b>", def,
+      {"doctype_extra_byte_at_end", "<!DOCTYPE html>", def, {{'t', "<"}, {'d', "!DOCTYPE html>"}}},
+      {"double_byte_first_character",
+       kHyo + "<b>" + kPo + "</b>",
+       def,
        {{'t', kHyo}, {'e', "<b"}, {'t', ">" + kPo + "<"}, {'e', "/b>"}}},
-      {"custom_colours_keep_roles", "<b>x</b>",
+      {"custom_colours_keep_roles",
+       "<b>x</b>",
        TPaintSettings{1, 1, 1, 1, 1, 1, false, false},
        {{'t', "<"}, {'e', "b"}, {'t', ">x<"}, {'e', "/b>"}}},
   };
@@ -161,12 +249,24 @@ TEST(Paint, DefaultColoursPerRole) {
   TPaintSettings s;
   for (const auto& r : PaintRuns(t, s)) {
     switch (r.Role) {
-      case TPaintRole::Text: EXPECT_EQ(r.Color, 0x000000u); break;
-      case TPaintRole::Element: EXPECT_EQ(r.Color, 0xFF0000u); break;
-      case TPaintRole::Attribute: EXPECT_EQ(r.Color, 0x008000u); break;
-      case TPaintRole::Value: EXPECT_EQ(r.Color, 0xFF00FFu); break;
-      case TPaintRole::Doctype: EXPECT_EQ(r.Color, 0x800040u); break;
-      case TPaintRole::Comment: EXPECT_EQ(r.Color, 0x0000FFu); break;
+      case TPaintRole::Text:
+        EXPECT_EQ(r.Color, 0x000000u);
+        break;
+      case TPaintRole::Element:
+        EXPECT_EQ(r.Color, 0xFF0000u);
+        break;
+      case TPaintRole::Attribute:
+        EXPECT_EQ(r.Color, 0x008000u);
+        break;
+      case TPaintRole::Value:
+        EXPECT_EQ(r.Color, 0xFF00FFu);
+        break;
+      case TPaintRole::Doctype:
+        EXPECT_EQ(r.Color, 0x800040u);
+        break;
+      case TPaintRole::Comment:
+        EXPECT_EQ(r.Color, 0x0000FFu);
+        break;
     }
   }
 }
@@ -299,10 +399,32 @@ std::vector<std::size_t> CharStarts(const std::string& t) {
 }
 
 std::string RandomText(std::uint32_t& seed, int pieces) {
-  static const std::string kPieces[] = {
-      "<", ">", " ", "=", "\"", "\r\n", "\r", "\n", "<!--", "-->", "--", "-", "<!DOCTYPE", "<!",
-      "\x95\x5C", "\x83\x7C", "\x83\x7B", "\x8E\xA6", "\x83\x41", "a", "p", "\xB1",
-      "\x81" /* lone lead byte */, "<p class=\"x\">", "</p>", "'"};
+  static const std::string kPieces[] = {"<",
+                                        ">",
+                                        " ",
+                                        "=",
+                                        "\"",
+                                        "\r\n",
+                                        "\r",
+                                        "\n",
+                                        "<!--",
+                                        "-->",
+                                        "--",
+                                        "-",
+                                        "<!DOCTYPE",
+                                        "<!",
+                                        "\x95\x5C",
+                                        "\x83\x7C",
+                                        "\x83\x7B",
+                                        "\x8E\xA6",
+                                        "\x83\x41",
+                                        "a",
+                                        "p",
+                                        "\xB1",
+                                        "\x81" /* lone lead byte */,
+                                        "<p class=\"x\">",
+                                        "</p>",
+                                        "'"};
   std::string t;
   for (int k = 0; k < pieces; ++k) {
     seed = seed * 1103515245u + 12345u;
@@ -342,8 +464,9 @@ TEST(Paint, AgreesWithThePlainPasses) {
 // Every run boundary is a character boundary (a double-byte character and a
 // CR LF line break are one character each), whatever the mix.
 TEST(Paint, NeverSplitsADoubleByteCharacter) {
-  const std::string pieces[] = {"<", ">", " ", "=", "\"", "\r\n", "<!--", "-->", "<!DOCTYPE",
-                                kHyo, kPo, kBo, kJi, "a", "\xB1" /* half-width katakana */};
+  const std::string pieces[] = {
+      "<",         ">",  " ", "=", "\"", "\r\n", "<!--", "-->",
+      "<!DOCTYPE", kHyo, kPo, kBo, kJi,  "a",    "\xB1" /* half-width katakana */};
   std::uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
     std::string t;

@@ -12,7 +12,9 @@ namespace {
 
 // A state left by an earlier pick-up; cases that must not touch it expect it
 // back unchanged.
-TPickedTag Earlier() { return {99, 7, "<old x>", "old"}; }
+TPickedTag Earlier() {
+  return {99, 7, "<old x>", "old"};
+}
 
 struct PickCase {
   const char* name;
@@ -42,7 +44,10 @@ std::vector<PickCase> PickCases() {
       {"after_slash_of_end_tag", kDoc, 16, false, {15, 4, "</p>", "old"}},
       {"at_end_of_text", kDoc, kDoc.size(), false, old},
       {"past_end_of_text", kDoc, kDoc.size() + 10, false, old},
-      {"upper_case_name_lowered", "<TABLE border=1>", 3, true,
+      {"upper_case_name_lowered",
+       "<TABLE border=1>",
+       3,
+       true,
        {0, 16, "<TABLE border=1>", "table"}},
       {"name_without_space", "a<br>b", 3, true, {1, 4, "<br>", "br"}},
       {"comment_counts_as_start_tag", "<!-- note -->", 3, true, {0, 13, "<!-- note -->", "!--"}},
@@ -53,9 +58,20 @@ std::vector<PickCase> PickCases() {
       {"no_markup", "plain text", 3, false, old},
       {"empty_text", "", 0, false, old},
       // ア is 83 41: its trail byte must not be lower-cased.
-      {"double_byte_trail_like_a_letter", "<\x83\x41" "B>", 2, true,
-       {0, 5, "<\x83\x41" "B>", "\x83\x41" "b"}},
-      {"double_byte_name_and_text", "<" + kHyo + " a=\"" + kPo + "\">" + kPo, 4, true,
+      {"double_byte_trail_like_a_letter",
+       "<\x83\x41"
+       "B>",
+       2,
+       true,
+       {0, 5,
+        "<\x83\x41"
+        "B>",
+        "\x83\x41"
+        "b"}},
+      {"double_byte_name_and_text",
+       "<" + kHyo + " a=\"" + kPo + "\">" + kPo,
+       4,
+       true,
        {0, 11, "<" + kHyo + " a=\"" + kPo + "\">", kHyo}},
   };
 }
@@ -90,8 +106,7 @@ TEST(UpperCaseTag, FollowsTheSettingOfTheShownList) {
   EXPECT_EQ(tags::UpperCaseTag("a\x83\x61", tags::TTagInputMode::ElementList, true, false),
             "A\x83\x61");
   for (const auto& c : cases)
-    EXPECT_EQ(tags::UpperCaseTag("table-1\x95\x5C", c.mode, c.elementType, c.attrType),
-              c.expected);
+    EXPECT_EQ(tags::UpperCaseTag("table-1\x95\x5C", c.mode, c.elementType, c.attrType), c.expected);
 }
 
 TEST(ConvertTagCase, OnlyNamesInsideTagsChange) {
@@ -102,8 +117,7 @@ TEST(ConvertTagCase, OnlyNamesInsideTagsChange) {
   } cases[] = {
       {"<P CLASS=\"Ab\">Text</P>", true, "<p class=\"Ab\">Text</p>"},
       {"<p class=\"Ab\">Text</p>", false, "<P CLASS=\"Ab\">Text</P>"},
-      {"<!DOCTYPE html public \"-//W3C//DTD\">", false,
-       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD\">"},
+      {"<!DOCTYPE html public \"-//W3C//DTD\">", false, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD\">"},
       {"<!-- Keep <B> -->x<B>", true, "<!-- Keep <B> -->x<b>"},
       {"<A TITLE='Ab'>", true, "<a title='Ab'>"},
       {"<a title='It'S'>", true, "<a title='It's'>"},  // the second quote ends the value
@@ -111,7 +125,11 @@ TEST(ConvertTagCase, OnlyNamesInsideTagsChange) {
       {"<a x=Y\"Q\"r>", false, "<A X=Y\"Q\"R>"},
       {"Text <B>", true, "Text <b>"},
       // ア is 83 41: its trail byte is no letter to change.
-      {"<\x83\x41" "B>", true, "<\x83\x41" "b>"},
+      {"<\x83\x41"
+       "B>",
+       true,
+       "<\x83\x41"
+       "b>"},
       // 表 is 95 5C and ポ 83 7C: skipped whole in a value and in text.
       {"<a b=\"\x95\x5C\">\x83\x7C<I>", true, "<a b=\"\x95\x5C\">\x83\x7C<i>"},
       {"", true, ""},
@@ -125,7 +143,7 @@ TEST(KeyAids, OffOnlyForCssAndJsExtensions) {
     const char* name;
     bool apply;
   } cases[] = {
-      {"index.html", true}, {"style.css", false}, {"app.js", false},  {"APP.JS", false},
+      {"index.html", true}, {"style.css", false}, {"app.js", false},   {"APP.JS", false},
       {"data.json", true},  {"page.jsp", true},   {"x.css.bak", true}, {"/a.js/page.htm", true},
       {"noext", true},      {"", true},
   };
@@ -161,11 +179,21 @@ std::string Show(const tags::TKeyPlan& plan) {
   std::string out = plan.Swallow ? "swallow:" : "";
   for (const TKeyStep& st : plan.Steps) {
     switch (st.kind) {
-      case TKeyStep::Kind::SetColor: out += " C" + std::to_string(st.Color); break;
-      case TKeyStep::Kind::SetBold: out += st.Bold ? " B1" : " B0"; break;
-      case TKeyStep::Kind::Insert: out += " I[" + st.Text + "]"; break;
-      case TKeyStep::Kind::Paste: out += " P[" + st.Text + "]"; break;
-      case TKeyStep::Kind::CaretLeft: out += " L"; break;
+      case TKeyStep::Kind::SetColor:
+        out += " C" + std::to_string(st.Color);
+        break;
+      case TKeyStep::Kind::SetBold:
+        out += st.Bold ? " B1" : " B0";
+        break;
+      case TKeyStep::Kind::Insert:
+        out += " I[" + st.Text + "]";
+        break;
+      case TKeyStep::Kind::Paste:
+        out += " P[" + st.Text + "]";
+        break;
+      case TKeyStep::Kind::CaretLeft:
+        out += " L";
+        break;
       case TKeyStep::Kind::FormatRange:
         out += " F" + std::to_string(st.Start) + "," + std::to_string(st.Length) + "," +
                std::to_string(st.Color);
@@ -211,8 +239,7 @@ std::vector<KeyCase> KeyCases() {
       {"lt_in_text", "ab", 2, U'<', " B0 C1 I[>] L B0 C1 Oe0"},
       {"doctype_d", "<!>", 2, U'D', " F1,2,5 C5"},
       {"doctype_d_before_double_byte", "<!\x95\x5Cx>", 2, U'd', " F1,4,5 C5"},
-      {"enter_keeps_spaces", "    <li>item", 12, kKeyEnter,
-       "swallow: B0 C1 C1 I[\r\n] P[    ]"},
+      {"enter_keeps_spaces", "    <li>item", 12, kKeyEnter, "swallow: B0 C1 C1 I[\r\n] P[    ]"},
       {"enter_leading_tab_not_repeated", "\t<li>item", 9, kKeyEnter, "swallow: B0 C1 C1 I[\r\n]"},
       {"enter_on_second_line", "x\r\n  y", 6, kKeyEnter, "swallow: B0 C1 C1 I[\r\n] P[  ]"},
       {"shift_enter_br", "<p>x", 4, kKeyEnter, "swallow: B0 C1 C1 P[<br>] I[\r\n]", "index.html",
