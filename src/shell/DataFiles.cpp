@@ -2,11 +2,11 @@
 
 #include "encoding/AsciiText.h"
 #include "shell/AppSettings.h"
+#include "shell/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <utility>
 
 namespace DataFiles {
@@ -45,13 +45,7 @@ bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
     text += "\r\n";
   }
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return WriteFileSafely(path, text);
 }
 
 namespace {

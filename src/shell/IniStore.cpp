@@ -1,11 +1,11 @@
 #include "shell/IniStore.h"
 
 #include "encoding/AsciiText.h"
+#include "shell/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <charconv>
 #include <limits>
 
@@ -219,14 +219,7 @@ bool IniStore::Flush() {
   if (!dirty_) return true;
   if (path_.isEmpty()) return false;
   QDir().mkpath(QFileInfo(path_).absolutePath());
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  const std::string text = Text();
-  if (f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) return false;
+  if (!WriteFileSafely(path_, Text())) return false;
   dirty_ = false;
   return true;
 }

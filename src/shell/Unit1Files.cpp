@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -21,6 +20,7 @@
 #include "encoding/KanjiDetect.h"
 #include "encoding/SjisCodec.h"
 #include "shell/Prompt.h"
+#include "shell/SafeWrite.h"
 #include "shell/ShellFonts.h"
 #include "shell/Unit1.h"
 
@@ -302,18 +302,10 @@ bool TMainForm::WriteDocument(int doc, const QString& path) {
     }
   }
 
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok)
-    ok = file.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size());
-  if (ok)
-    ok = file.commit();
-  else
-    file.cancelWriting();
-  if (!ok) {
+  QString error;
+  if (!WriteFileSafely(path, out, &error)) {
     prompt_->Tell(this, QMessageBox::Critical,
-                  QString::fromUtf8("ファイルを保存できませんでした。\n%1\n%2")
-                      .arg(path, file.errorString()));
+                  QString::fromUtf8("ファイルを保存できませんでした。\n%1\n%2").arg(path, error));
     return false;
   }
   sc.CharCode = written;

@@ -4,6 +4,7 @@ tavix_core_library(shell_core
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SafeWrite.cpp
 )
 # Qt's file headers pull in <chrono>, whose literals have no Shift_JIS form.
 # These files hold no Japanese text, so they keep the default character set;
@@ -12,5 +13,6 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/IniStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SafeWrite.cpp
   PROPERTIES COMPILE_OPTIONS "-fexec-charset=UTF-8")
 target_link_libraries(shell_core PUBLIC Qt6::Core encoding_core)

@@ -1,0 +1,339 @@
+#include "shell/SafeWrite.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Every case runs in a child process: it may drop root, shrink its file-size
+// limit or mount a small file system without touching the test program.
+// A check returns "" when all is well, else what went wrong.
+using Check = std::function<std::string(const QString& dir)>;
+
+constexpr uid_t kOther = 1234;  // an owner that is neither root nor us
+
+enum class Env {
+  Self,       // as whoever runs the tests
+  User,       // as an ordinary user (root drops to kOther first)
+  Root,       // needs root (giving a file to someone else)
+  SmallFile,  // writes past 4 KiB fail ("File too large")
+};
+
+struct Case {
+  const char* name;
+  Env env;
+  std::function<QString(const QString& dir)> setup;  // returns the path to save
+  std::string bytes;
+  const char* error;  // nullptr: the save works
+  Check check;
+};
+
+std::string Slurp(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+void Put(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), qint64(bytes.size()));
+}
+
+QByteArray N(const QString& path) {
+  return QFile::encodeName(path);
+}
+
+struct stat Stat(const QString& path) {
+  struct stat st{};
+  ::lstat(N(path).constData(), &st);
+  return st;
+}
+
+std::string Expect(bool ok, const std::string& what) {
+  return ok ? std::string() : what + "; ";
+}
+
+std::string HasContent(const QString& path, const std::string& want) {
+  const std::string got = Slurp(path);
+  return Expect(got == want, QFile::encodeName(QDir(path).dirName()).toStdString() + " holds \"" +
+                                 got.substr(0, 40) + "\"");
+}
+
+std::string NoLeftovers(const QString& dir) {
+  std::string r;
+  for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+    if (name.startsWith(QLatin1String(".tavix-save"))) r += "left " + name.toStdString() + "; ";
+  return r;
+}
+
+void ChownTree(const QString& dir, uid_t uid) {
+  ::lchown(N(dir).constData(), uid, uid);
+  for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                 QDir::NoDotAndDotDot)) {
+    const QString p = dir + QLatin1Char('/') + name;
+    if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
+      ChownTree(p, uid);
+    else
+      ::lchown(N(p).constData(), uid, uid);
+  }
+}
+
+// Runs `body` in a child process and returns what it wrote, or why it died.
+std::string InChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string r = body();
+    (void)!::write(fds[1], r.data(), r.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    out += "child ended with status " + std::to_string(status);
+  return out;
+}
+
+std::string Save(const QString& path, const std::string& bytes, const char* error) {
+  QString got;
+  const bool ok = WriteFileSafely(path, bytes, &got);
+  if (!error) return Expect(ok, "save failed: " + got.toStdString());
+  return Expect(!ok && got == QString::fromUtf8(error),
+                std::string("wanted \"") + error + "\", got " +
+                    (ok ? std::string("success") : "\"" + got.toStdString() + "\""));
+}
+
+const std::string kOld = "old\r\n";
+const std::string kNew = "<p>new</p>\r\n";
+const std::string kBig(64 * 1024, 'x');
+
+QString Sub(const QString& dir, const char* name) {
+  return dir + QLatin1Char('/') + QLatin1String(name);
+}
+
+TEST(SafeWrite, KeepsWhatTheFileWas) {
+  const bool root = ::geteuid() == 0;
+  const Case cases[] = {
+      {"new file gets 0666 less the umask", Env::Self,
+       [](const QString& d) { return Sub(d, "new.html"); }, kNew, nullptr,
+       [](const QString& d) {
+         return HasContent(Sub(d, "new.html"), kNew) +
+                Expect((Stat(Sub(d, "new.html")).st_mode & 07777) == 0644, "mode not 0644");
+       }},
+      {"replaced file keeps its mode", Env::Self,
+       [](const QString& d) {
+         Put(Sub(d, "a.html"), kOld);
+         ::chmod(N(Sub(d, "a.html")).constData(), 0640);
+         return Sub(d, "a.html");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         return HasContent(Sub(d, "a.html"), kNew) +
+                Expect((Stat(Sub(d, "a.html")).st_mode & 07777) == 0640, "mode not 0640");
+       }},
+      {"hard link: both names see the new content", Env::Self,
+       [](const QString& d) {
+         Put(Sub(d, "a.html"), kOld);
+         ::link(N(Sub(d, "a.html")).constData(), N(Sub(d, "b.html")).constData());
+         return Sub(d, "a.html");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         return HasContent(Sub(d, "a.html"), kNew) + HasContent(Sub(d, "b.html"), kNew) +
+                Expect(Stat(Sub(d, "a.html")).st_ino == Stat(Sub(d, "b.html")).st_ino,
+                       "names split");
+       }},
+      {"symbolic links are followed to the target", Env::Self,
+       [](const QString& d) {
+         Put(Sub(d, "target.html"), kOld);
+         ::symlink("target.html", N(Sub(d, "l1")).constData());
+         ::symlink(N(Sub(d, "l1")).constData(), N(Sub(d, "l2")).constData());
+         return Sub(d, "l2");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         return HasContent(Sub(d, "target.html"), kNew) +
+                Expect(S_ISLNK(Stat(Sub(d, "l1")).st_mode), "l1 no longer a link") +
+                Expect(S_ISLNK(Stat(Sub(d, "l2")).st_mode), "l2 no longer a link");
+       }},
+      {"dangling link creates its target", Env::Self,
+       [](const QString& d) {
+         ::symlink("made.html", N(Sub(d, "l")).constData());
+         return Sub(d, "l");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         return HasContent(Sub(d, "made.html"), kNew) +
+                Expect(S_ISLNK(Stat(Sub(d, "l")).st_mode), "l no longer a link");
+       }},
+      {"link to itself", Env::Self,
+       [](const QString& d) {
+         ::symlink("self", N(Sub(d, "self")).constData());
+         return Sub(d, "self");
+       },
+       kNew, "Too many levels of symbolic links",
+       [](const QString& d) { return Expect(S_ISLNK(Stat(Sub(d, "self")).st_mode), "link gone"); }},
+      {"setuid and setgid bits stay", Env::Self,
+       [](const QString& d) {
+         Put(Sub(d, "tool.cgi"), kOld);
+         ::chmod(N(Sub(d, "tool.cgi")).constData(), 06755);
+         return Sub(d, "tool.cgi");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         return HasContent(Sub(d, "tool.cgi"), kNew) +
+                Expect((Stat(Sub(d, "tool.cgi")).st_mode & 07777) == 06755, "mode not 06755");
+       }},
+      {"owner and group stay", Env::Root,
+       [](const QString& d) {
+         Put(Sub(d, "theirs.html"), kOld);
+         ::chown(N(Sub(d, "theirs.html")).constData(), kOther, kOther);
+         return Sub(d, "theirs.html");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         const struct stat st = Stat(Sub(d, "theirs.html"));
+         return HasContent(Sub(d, "theirs.html"), kNew) +
+                Expect(st.st_uid == kOther && st.st_gid == kOther,
+                       "owner " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid));
+       }},
+      {"writable file in a read-only folder is written in place", Env::User,
+       [](const QString& d) {
+         QDir(d).mkdir(QStringLiteral("ro"));
+         Put(Sub(d, "ro/page.html"), kOld);
+         ::chmod(N(Sub(d, "ro")).constData(), 0555);
+         return Sub(d, "ro/page.html");
+       },
+       kNew, nullptr, [](const QString& d) { return HasContent(Sub(d, "ro/page.html"), kNew); }},
+      {"new file in a read-only folder", Env::User,
+       [](const QString& d) {
+         QDir(d).mkdir(QStringLiteral("ro"));
+         ::chmod(N(Sub(d, "ro")).constData(), 0555);
+         return Sub(d, "ro/page.html");
+       },
+       kNew, "Permission denied",
+       [](const QString& d) { return Expect(!QFile::exists(Sub(d, "ro/page.html")), "created"); }},
+      {"read-only file is refused", Env::User,
+       [](const QString& d) {
+         Put(Sub(d, "locked.html"), kOld);
+         ::chmod(N(Sub(d, "locked.html")).constData(), 0444);
+         return Sub(d, "locked.html");
+       },
+       kNew, "Permission denied",
+       [](const QString& d) { return HasContent(Sub(d, "locked.html"), kOld); }},
+      {"failing write leaves the old file", Env::SmallFile,
+       [](const QString& d) {
+         Put(Sub(d, "a.html"), kOld);
+         return Sub(d, "a.html");
+       },
+       kBig, "File too large", [](const QString& d) { return HasContent(Sub(d, "a.html"), kOld); }},
+      {"failing write to a hard-linked file leaves it", Env::SmallFile,
+       [](const QString& d) {
+         Put(Sub(d, "a.html"), kOld);
+         ::link(N(Sub(d, "a.html")).constData(), N(Sub(d, "b.html")).constData());
+         return Sub(d, "a.html");
+       },
+       kBig, "File too large",
+       [](const QString& d) {
+         return HasContent(Sub(d, "a.html"), kOld) + HasContent(Sub(d, "b.html"), kOld);
+       }},
+      {"a folder", Env::Self,
+       [](const QString& d) {
+         QDir(d).mkdir(QStringLiteral("f"));
+         return Sub(d, "f");
+       },
+       kNew, "Is a directory", [](const QString&) { return std::string(); }},
+  };
+  for (const Case& c : cases) {
+    if (c.env == Env::Root && !root) {
+      std::printf("  (not root: \"%s\" not run)\n", c.name);
+      continue;
+    }
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = QDir::cleanPath(tmp.path());
+    const std::string result = InChild([&] {
+      ::umask(022);
+      const QString path = c.setup(dir);
+      if (c.env == Env::User && root) {
+        // Root writes everywhere; an ordinary user is what the case is about.
+        ::chmod(N(dir).constData(), 0755);
+        ChownTree(dir, kOther);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+            ::setresuid(kOther, kOther, kOther) != 0)
+          return std::string("cannot drop root");
+      }
+      if (c.env == Env::SmallFile) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit lim{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      std::string r = Save(path, c.bytes, c.error);
+      r += c.check(dir);
+      return r + NoLeftovers(QFileInfo(path).path());
+    });
+    // Let the temporary folder go even where a case made it read-only.
+    ::chmod(N(dir + QStringLiteral("/ro")).constData(), 0755);
+    EXPECT_EQ(result, "") << c.name;
+  }
+}
+
+// A full disk: a tiny tmpfs in a mount namespace of the child's own.
+TEST(SafeWrite, FullDiskSaysSoAndKeepsTheOldFile) {
+  struct Full {
+    const char* name;
+    bool hardLinked;
+  };
+  const Full cases[] = {{"plain file", false}, {"hard-linked file", true}};
+  for (const Full& c : cases) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = QDir::cleanPath(tmp.path());
+    const std::string result = InChild([&] {
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", N(dir).constData(), "tmpfs", 0, "size=64k") != 0)
+        return std::string("SKIP: cannot mount a small tmpfs here (needs root)");
+      Put(Sub(dir, "a.html"), kOld);
+      if (c.hardLinked) ::link(N(Sub(dir, "a.html")).constData(), N(Sub(dir, "b.html")).constData());
+      const std::string big(256 * 1024, 'x');
+      std::string r = Save(Sub(dir, "a.html"), big, "No space left on device");
+      r += HasContent(Sub(dir, "a.html"), kOld);
+      if (c.hardLinked) r += HasContent(Sub(dir, "b.html"), kOld);
+      return r + NoLeftovers(dir);
+    });
+    if (result.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "") << c.name;
+  }
+}
+
+}  // namespace
