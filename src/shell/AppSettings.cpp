@@ -1,10 +1,10 @@
 #include "shell/AppSettings.h"
 
 #include "encoding/AsciiText.h"
-#include "encoding/SjisCodec.h"
 #include "shell/DataFiles.h"
 #include "shell/DataPaths.h"
 #include "shell/IniStore.h"
+#include "shell/StoredText.h"
 
 #include <QStandardPaths>
 #include <algorithm>
@@ -18,7 +18,7 @@ constexpr const char* kUserTagFile = "UserTagList.dat";
 
 struct Store {
   std::unique_ptr<IniStore> ini;
-  std::vector<std::string> history;
+  std::vector<QString> history;
   bool historyLoaded = false;
   std::vector<std::string> userTags;
   std::vector<TKeyListEntry> keyList;
@@ -34,15 +34,11 @@ QString DatPath(const char* name) {
   return DataPaths::SettingsFile(QString::fromLatin1(name));
 }
 
-std::string ToSjis(const QString& s) {
-  return enc::EncodeSjis(s);
-}
-
 // The first browser of a family found on PATH, or empty.
-std::string FindBrowser(std::initializer_list<const char*> names) {
+QString FindBrowser(std::initializer_list<const char*> names) {
   for (const char* n : names) {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
-    if (!path.isEmpty()) return ToSjis(path);
+    if (!path.isEmpty()) return path;
   }
   return {};
 }
@@ -68,7 +64,7 @@ TApplicationFlag DefaultAppFlag() {
                           "microsoft-edge", "brave-browser"});
   f.NNPath = FindBrowser({"firefox", "firefox-esr"});
   // Default working folder: the folder the settings live in.
-  f.DWPath = ToSjis(DataPaths::SettingsDir() + QLatin1Char('/'));
+  f.DWPath = DataPaths::SettingsDir() + QLatin1Char('/');
   f.FontName = "ＭＳ ゴシック";
   return f;
 }
@@ -88,7 +84,7 @@ void ResetSettingsStore() {
   s = Store{};
 }
 
-std::vector<std::string>& FileHistoryList() {
+std::vector<QString>& FileHistoryList() {
   return S().history;
 }
 std::vector<std::string>& UserTags() {
@@ -111,15 +107,17 @@ void LoadAppSettings(bool full) {
   // truth, so reloading (after the configuration dialog) keeps the entries
   // added since start-up.
   if (!s.historyLoaded) {
-    s.history = DataFiles::ReadLines(DatPath(kHistoryFile));
+    s.history.clear();
+    for (const std::string& line : DataFiles::ReadLines(DatPath(kHistoryFile)))
+      s.history.push_back(StoredText::Decode(line));
     s.historyLoaded = true;
   }
 
   f.NewFileType = ini.ReadInteger("General", "NewFileType", d.NewFileType);
   f.StartUpFunc = ini.ReadInteger("General", "StartUpFunc", d.StartUpFunc);
-  f.IEPath = ini.ReadString("General", "IEPath", d.IEPath);
-  f.NNPath = ini.ReadString("General", "NNPath", d.NNPath);
-  f.DWPath = ini.ReadString("General", "DWPath", d.DWPath);
+  f.IEPath = ini.ReadText("General", "IEPath", d.IEPath);
+  f.NNPath = ini.ReadText("General", "NNPath", d.NNPath);
+  f.DWPath = ini.ReadText("General", "DWPath", d.DWPath);
   f.PutCode = ini.ReadInteger("General", "PutCode", d.PutCode);
   f.FileHistory = ini.ReadInteger("General", "FileHistory", d.FileHistory);
 
@@ -193,9 +191,9 @@ bool SaveConfigSettings() {
 
   ini.WriteInteger("General", "NewFileType", f.NewFileType);
   ini.WriteInteger("General", "StartUpFunc", f.StartUpFunc);
-  ini.WriteString("General", "IEPath", f.IEPath);
-  ini.WriteString("General", "NNPath", f.NNPath);
-  ini.WriteString("General", "DWPath", f.DWPath);
+  ini.WriteText("General", "IEPath", f.IEPath);
+  ini.WriteText("General", "NNPath", f.NNPath);
+  ini.WriteText("General", "DWPath", f.DWPath);
   ini.WriteInteger("General", "PutCode", f.PutCode);
   ini.WriteInteger("General", "FileHistory", f.FileHistory);
 
@@ -261,8 +259,8 @@ bool SaveAppSettings(const TWindowSettings& w, bool maximised) {
   return ok;
 }
 
-void AddFileHistory(const std::string& path) {
-  std::vector<std::string>& h = S().history;
+void AddFileHistory(const QString& path) {
+  std::vector<QString>& h = S().history;
   h.erase(std::remove(h.begin(), h.end(), path), h.end());
   h.insert(h.begin(), path);
   const int limit = AppFlag().FileHistory;
@@ -270,7 +268,10 @@ void AddFileHistory(const std::string& path) {
 }
 
 bool SaveFileHistory() {
-  return DataFiles::WriteLines(DatPath(kHistoryFile), S().history);
+  std::vector<std::string> lines;
+  lines.reserve(S().history.size());
+  for (const QString& path : S().history) lines.push_back(StoredText::Encode(path));
+  return DataFiles::WriteLines(DatPath(kHistoryFile), lines);
 }
 
 std::optional<TKeyListEntry> FindKeyAssignment(std::string_view caption) {

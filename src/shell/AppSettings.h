@@ -1,12 +1,15 @@
 #pragma once
 // The application state record and the settings/data files behind it.
 //
-// Every setting is a field named after its INI key. Strings are Shift_JIS
-// bytes, exactly as they are stored. This header carries no Japanese
-// literals so that widget code (UTF-8) can include it.
+// Every setting is a field named after its INI key. Paths are QString (a
+// path may hold characters Shift_JIS has not); other strings are Shift_JIS
+// bytes. The files stay Shift_JIS: values are written in the StoredText form
+// (shell/StoredText.h). This header carries no Japanese literals so that
+// widget code (UTF-8) can include it.
 //
 // Everything here is main-thread state: no locks.
 #include <QKeyCombination>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,14 +36,14 @@ struct TApplicationFlag {
   TColor DoctypeColor = 0x800040;
   TColor MarkerColor = 0xFF9D9D;  // kept without effect
 
-  // [General] paths (Shift_JIS). Defaults are filled in by
+  // [General] paths. Defaults are filled in by
   // DefaultAppFlag(): IEPath a Chromium-family and NNPath a Firefox-family
   // browser found on PATH (empty when none); DWPath the folder the settings
   // live in (DataPaths::SettingsDir(): beside the executable for a portable
   // install, else the user's configuration folder) with a trailing "/".
-  std::string NNPath;
-  std::string IEPath;
-  std::string DWPath;
+  QString NNPath;
+  QString IEPath;
+  QString DWPath;
   int NewFileType = 1;  // 0 empty, 1 file wizard, 2 HTML wizard
   int StartUpFunc = 0;  // 0 create a new file, 1 nothing
 
@@ -98,8 +101,8 @@ struct TApplicationFlag {
   // External preview.
   bool ExtPreviewRunning = false;
 
-  // Media viewer hand-over (Shift_JIS path).
-  std::string MediaViewerPath;
+  // Media viewer hand-over.
+  QString MediaViewerPath;
 };
 
 // The one global instance.
@@ -151,10 +154,12 @@ bool SaveAppSettings(const TWindowSettings& window, bool maximised);
 // GrammarCheck and TagSettings from AppFlag(), flushed at once.
 bool SaveConfigSettings();
 
-// ---- File history (most recent first, Shift_JIS paths) ----
-std::vector<std::string>& FileHistoryList();
+// ---- File history (most recent first) ----
+// FileHistory.dat holds one path per line in the StoredText form, so a path
+// with characters outside Shift_JIS or with a line break stays one entry.
+std::vector<QString>& FileHistoryList();
 // Moves/inserts `path` at the top and trims to the FileHistory limit.
-void AddFileHistory(const std::string& path);
+void AddFileHistory(const QString& path);
 bool SaveFileHistory();
 
 // ---- KeyList.dat ----

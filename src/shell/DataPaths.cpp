@@ -105,6 +105,14 @@ QString ProgramDataFile(const QString& name) {
   return ProgramDataDir() + QLatin1Char('/') + name;
 }
 
+QString FindProgramDataFile(const QString& name) {
+  const QString beside = ProgramDataFile(name);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed = QStringLiteral("/usr/share/tavix/") + name;
+  if (QFileInfo::exists(installed)) return installed;
+  return beside;
+}
+
 void SetProgramLocation(const QString& exeDir, const QString& baseName) {
   g_exeDirOverride = exeDir;
   g_baseNameOverride = exeDir.isEmpty() ? QString() : baseName;

@@ -22,6 +22,10 @@ QString SettingsFile(const QString& name);
 // else /usr/share/tavix.
 QString ProgramDataDir();
 QString ProgramDataFile(const QString& name);
+// A shipped file by name: ProgramDataFile(name) when it exists there, else
+// the installed copy under /usr/share/tavix when that exists, else
+// ProgramDataFile(name) so that a failure names the expected place.
+QString FindProgramDataFile(const QString& name);
 
 // True when the settings are kept beside the executable.
 bool IsPortable();

@@ -2,6 +2,7 @@
 
 #include "encoding/AsciiText.h"
 #include "shell/SafeWrite.h"
+#include "shell/StoredText.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,13 @@ std::optional<std::string> IniStore::ReadRaw(std::string_view section, std::stri
 std::string IniStore::ReadString(std::string_view section, std::string_view key,
                                  const std::string& def) const {
   const Line* l = Find(section, key);
-  return l ? l->value : def;
+  return l ? StoredText::DecodeBytes(l->value) : def;
+}
+
+QString IniStore::ReadText(std::string_view section, std::string_view key,
+                           const QString& def) const {
+  const Line* l = Find(section, key);
+  return l ? StoredText::Decode(l->value) : def;
 }
 
 std::optional<std::int32_t> IniStore::ParseInteger(std::string_view text) {
@@ -146,14 +153,15 @@ std::optional<std::int32_t> IniStore::ParseInteger(std::string_view text) {
   if (base == 16) {
     // Colours are written as 32-bit patterns; 0xFFFFFFFF is -1.
     if (v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    const auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(bits)) : bits;
+    const auto bits = static_cast<std::uint32_t>(v);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
   }
-  const std::int64_t s = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
-  if (v > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ||
-      s < std::numeric_limits<std::int32_t>::min() || s > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(s);
+  // The magnitude is checked before any signed arithmetic, so no value of
+  // the file can overflow.
+  constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
+  if (v > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
+  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v))
+                  : static_cast<std::int32_t>(v);
 }
 
 std::int32_t IniStore::ReadInteger(std::string_view section, std::string_view key,
@@ -173,6 +181,14 @@ std::uint32_t IniStore::ReadColor(std::string_view section, std::string_view key
 }
 
 void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  WriteStored(section, key, StoredText::EncodeBytes(value));
+}
+
+void IniStore::WriteText(std::string_view section, std::string_view key, QStringView value) {
+  WriteStored(section, key, StoredText::Encode(value));
+}
+
+void IniStore::WriteStored(std::string_view section, std::string_view key, std::string stored) {
   if (sections_.empty()) sections_.push_back(Section{});
   Section* s = FindSection(section);
   if (!s) {
@@ -185,7 +201,7 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
   for (Line& l : s->lines) {
     if (l.isEntry && SameName(l.key, key)) {
       // Keep the spelling already in the file.
-      l.value = std::string(value);
+      l.value = std::move(stored);
       l.raw = l.key + "=" + l.value;
       dirty_ = true;
       return;
@@ -194,7 +210,7 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
   Line nl;
   nl.isEntry = true;
   nl.key = std::string(key);
-  nl.value = std::string(value);
+  nl.value = std::move(stored);
   nl.raw = nl.key + "=" + nl.value;
   // After the section's last non-blank line, so blank separators stay last.
   std::size_t at = s->lines.size();
@@ -204,11 +220,11 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
 }
 
 void IniStore::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
+  WriteStored(section, key, std::to_string(value));
 }
 
 void IniStore::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
+  WriteStored(section, key, value ? "1" : "0");
 }
 
 void IniStore::WriteColor(std::string_view section, std::string_view key, std::uint32_t value) {

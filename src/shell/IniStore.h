@@ -1,8 +1,11 @@
 #pragma once
 // A small INI file store of our own.
 //
-// Section and key names match without regard to ASCII case; values are kept
-// as the bytes they are (Shift_JIS). The whole file is held in memory and
+// Section and key names match without regard to ASCII case. String values
+// are written in the StoredText form: plain Shift_JIS when that holds them
+// exactly (byte-identical to what earlier versions wrote), else escaped, so
+// that every value, line breaks and end blanks included, reads back exactly
+// and can never add a key or section. The whole file is held in memory and
 // only written by Flush(), atomically. Lines the store does not understand
 // (comments, blank lines, junk) are written back unchanged.
 #include <QString>
@@ -27,9 +30,13 @@ class IniStore {
   // The content as it would be written (CR LF line breaks).
   std::string Text() const;
 
+  // The value's bytes as they stand in the file (blanks around it trimmed).
   std::optional<std::string> ReadRaw(std::string_view section, std::string_view key) const;
+  // A Shift_JIS string value.
   std::string ReadString(std::string_view section, std::string_view key,
                          const std::string& def) const;
+  // A text value such as a path.
+  QString ReadText(std::string_view section, std::string_view key, const QString& def) const;
   // Decimal, or hexadecimal after 0x; anything else gives `def`.
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
   // True when the integer read is non-zero.
@@ -37,6 +44,7 @@ class IniStore {
   std::uint32_t ReadColor(std::string_view section, std::string_view key, std::uint32_t def) const;
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteText(std::string_view section, std::string_view key, QStringView value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
   void WriteColor(std::string_view section, std::string_view key, std::uint32_t value);
@@ -46,7 +54,8 @@ class IniStore {
   // are unwritten changes. False when writing failed.
   bool Flush();
 
-  // Integer parsing as ReadInteger does it.
+  // Integer parsing as ReadInteger does it: nullopt for anything that is
+  // not a number or lies outside 32 bits.
   static std::optional<std::int32_t> ParseInteger(std::string_view text);
 
  private:
@@ -63,6 +72,8 @@ class IniStore {
   };
 
   const Line* Find(std::string_view section, std::string_view key) const;
+  // Sets the stored bytes of a value (already in the file's form).
+  void WriteStored(std::string_view section, std::string_view key, std::string stored);
   Section* FindSection(std::string_view section);
   const Section* FindSection(std::string_view section) const;
 

@@ -636,13 +636,22 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::TagDataLoad() {
-  const std::string dir = QFile::encodeName(DataPaths::ProgramDataDir()).toStdString();
-  const tags::TagDataLoadResult r = tags::TagDataLoad(ElementTable, tags::ElementListPath(dir));
+  // Read through QFile: the path stays a QString, whatever characters the
+  // folder names hold.
+  ElementTable.Clear();
+  const QString path = DataPaths::FindProgramDataFile(QStringLiteral("ElementList.dat"));
+  QFile file(path);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
   // Creation must not block on a message box (tests build windows without
   // showing them); the failure is told when the window first shows.
-  elementLoadError_ = r.Ok ? QString()
-                           : QString::fromUtf8("要素データを読み込めませんでした。\n%1")
-                                 .arg(QString::fromLocal8Bit(r.Message.c_str()));
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    elementLoadError_ = QString::fromUtf8("要素データを読み込めませんでした。\n%1\n%2")
+                            .arg(path, file.errorString());
+    return;
+  }
+  elementLoadError_.clear();
+  tags::TagDataParse(ElementTable, std::string(bytes.constData(), std::size_t(bytes.size())));
 }
 
 void TMainForm::FormShow() {
@@ -666,7 +675,7 @@ void TMainForm::FormShow() {
     FileClose1Execute();
   }
   if (DocCount == 0) {
-    Edit2->setText(enc::DecodeSjis(AppFlag().DWPath));
+    Edit2->setText(AppFlag().DWPath);
     FListBuild();
   }
   UpdateCommandStates();
@@ -708,7 +717,7 @@ void TMainForm::ReloadSettings() {
 void TMainForm::RefreshPathBarList() {
   const QString text = PathBar->currentText();
   PathBar->clear();
-  for (const std::string& p : FileHistoryList()) PathBar->addItem(enc::DecodeSjis(p));
+  for (const QString& p : FileHistoryList()) PathBar->addItem(p);
   PathBar->setEditText(text);
 }
 

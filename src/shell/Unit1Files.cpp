@@ -1,6 +1,4 @@
 // The document table and the file commands of the main window.
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -138,7 +136,7 @@ void TMainForm::FileCreate1Execute() {
   TSourceCode& sc = SourceCodes[slot];
   sc.Modified = false;
   sc.CharCode = kcSJIS;
-  sc.FolderPath = enc::DecodeSjis(AppFlag().DWPath);
+  sc.FolderPath = AppFlag().DWPath;
   SetModifiedPanel(slot);
   AppFlag().LastSignature.assign(1, '_');
   StartGrammarCheck(false);
@@ -153,23 +151,21 @@ void TMainForm::FileCreate1Execute() {
 
 void TMainForm::FileOpen1Execute() {
   const int d = CurrentDoc();
-  const QString dir = d >= 0 && !SourceCodes[d].FolderPath.isEmpty()
-                          ? SourceCodes[d].FolderPath
-                          : enc::DecodeSjis(AppFlag().DWPath);
+  const QString dir =
+      d >= 0 && !SourceCodes[d].FolderPath.isEmpty() ? SourceCodes[d].FolderPath : AppFlag().DWPath;
   const QString path = prompt_->OpenFileName(this, QString::fromUtf8(kFileFilter), dir);
   if (!path.isEmpty()) FileOpenProc(path);
 }
 
 bool TMainForm::FileOpenProc(const QString& path) {
   // Only regular files: opening a FIFO would block, a device would never end.
-  struct stat st {};
-  const QByteArray native = QFile::encodeName(path);
-  if (::stat(native.constData(), &st) != 0) {
+  const QFileInfo info(path);
+  if (!info.exists()) {
     prompt_->Tell(this, QMessageBox::Warning,
                   QString::fromUtf8("ファイルが見つかりません。\n%1").arg(path));
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!info.isFile()) {
     prompt_->Tell(this, QMessageBox::Warning,
                   QString::fromUtf8("通常のファイルではないため開けません。\n%1").arg(path));
     return false;
@@ -425,7 +421,7 @@ bool TMainForm::FileClose1Execute() {
     CurrentEditor = Dummy;
     Panel4->setCurrentWidget(Dummy);
     PathBar->setEditText(QString());
-    Edit2->setText(enc::DecodeSjis(AppFlag().DWPath));
+    Edit2->setText(AppFlag().DWPath);
     FListBuild();
   }
   UpdateCommandStates();
@@ -454,14 +450,16 @@ void TMainForm::FilePrintExecute() {
 
 void TMainForm::Button1Click() {
   const QString path = PathBar->currentText();
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  if (path.isEmpty()) return;
+  // A history entry whose file has gone is told, not silently ignored:
+  // FileOpenProc says why a path does not open.
   if (FileOpenProc(path)) PathBar->setEditText(SourceCodes[AppFlag().NewestDoc].FileName);
 }
 
 void TMainForm::AddFileHistory(int doc) {
   const QString name = SourceCodes[doc].FileName;
   if (name.isEmpty()) return;
-  ::AddFileHistory(enc::EncodeSjis(name));
+  ::AddFileHistory(name);
   RefreshPathBarList();
 }
 

@@ -1,6 +1,7 @@
 # Settings store and data files: the INI file, the .dat lists and where they live.
 tavix_core_library(shell_core
   ${CMAKE_CURRENT_LIST_DIR}/IniStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoredText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppSettings.cpp

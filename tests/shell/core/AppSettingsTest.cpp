@@ -11,6 +11,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using Paths = std::vector<QString>;
+using testfiles::Q;
 
 using testfiles::ReadFile;
 
@@ -78,7 +80,7 @@ TEST_F(AppSettingsTest, MissingFilesGiveDefaultsAndLoadingGoesOn) {
   EXPECT_FALSE(f.IsTagBold || f.WordWrap || f.SimpleMode || f.WordWrapMarker || f.MSsp);
   EXPECT_FALSE(f.ElementType || f.AttrType || f.IndispensableTagCheck);
   EXPECT_TRUE(f.ParenthesisCheck && f.UnknownTagCheck && f.DbQuot);
-  EXPECT_EQ(f.DWPath, (exeDir.Path() + "/").toStdString());
+  EXPECT_EQ(f.DWPath, exeDir.Path() + "/");
   EXPECT_EQ(f.IEPath, d.IEPath);
   EXPECT_EQ(f.NNPath, d.NNPath);
 
@@ -114,8 +116,8 @@ TEST_F(AppSettingsTest, LoadReadsIniAndDataFiles) {
   const TApplicationFlag& f = AppFlag();
   EXPECT_EQ(f.NewFileType, 2);
   EXPECT_EQ(f.StartUpFunc, 1);
-  EXPECT_EQ(f.IEPath, "/opt/ブラウザ");
-  EXPECT_EQ(f.DWPath, "/home/u/作業/");
+  EXPECT_EQ(f.IEPath, Q(u"/opt/ブラウザ"));
+  EXPECT_EQ(f.DWPath, Q(u"/home/u/作業/"));
   EXPECT_EQ(f.PutCode, 3);
   EXPECT_EQ(f.FileHistory, 0);
   EXPECT_EQ(f.TextColor, 0xFFFFFFu);
@@ -130,7 +132,7 @@ TEST_F(AppSettingsTest, LoadReadsIniAndDataFiles) {
   EXPECT_TRUE(f.AttrType);
   EXPECT_TRUE(f.TagPaster);
 
-  EXPECT_EQ(FileHistoryList(), (Lines{"/a/b.html", "/c/ボ.html"}));
+  EXPECT_EQ(FileHistoryList(), (Paths{Q(u"/a/b.html"), Q(u"/c/ボ.html")}));
   ASSERT_EQ(UserTags().size(), 2u);
   EXPECT_EQ(ParseUserTagLine(UserTags()[1]).Caption, "A B");
 
@@ -166,9 +168,9 @@ TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp) {
   TApplicationFlag& f = AppFlag();
   f.NewFileType = 0;
   f.StartUpFunc = 1;
-  f.IEPath = "/usr/bin/chromium";
-  f.NNPath = "";
-  f.DWPath = "/作業/";
+  f.IEPath = Q(u"/usr/bin/chromium");
+  f.NNPath = QString();
+  f.DWPath = Q(u"/作業/");
   f.PutCode = 2;
   f.FileHistory = -3;  // stored as 0
   f.TextColor = 0x123456;
@@ -189,7 +191,7 @@ TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp) {
   f.EasyBR = false;
   f.TagPaster = false;
   const TApplicationFlag saved = f;
-  AddFileHistory("/new.html");
+  AddFileHistory(Q(u"/new.html"));
   ASSERT_TRUE(SaveConfigSettings());
 
   const std::string ini = ReadFile(File("tavix.ini"));
@@ -200,11 +202,11 @@ TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp) {
 
   f = TApplicationFlag{};
   LoadAppSettings(false);
-  EXPECT_EQ(FileHistoryList(), (Lines{"/new.html", "/old.html"}));
+  EXPECT_EQ(FileHistoryList(), (Paths{Q(u"/new.html"), Q(u"/old.html")}));
   EXPECT_EQ(f.NewFileType, 0);
   EXPECT_EQ(f.StartUpFunc, 1);
   EXPECT_EQ(f.IEPath, saved.IEPath);
-  EXPECT_EQ(f.NNPath, "");
+  EXPECT_EQ(f.NNPath, QString());
   EXPECT_EQ(f.DWPath, saved.DWPath);
   EXPECT_EQ(f.PutCode, 2);
   EXPECT_EQ(f.FileHistory, 0);
@@ -225,7 +227,7 @@ TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars) {
   ShipDefaults();
   WriteFile(File("tavix.ini"), "; keep me\r\n[General]\r\nPutCode=1\r\n");
   LoadAppSettings(true);
-  AddFileHistory("/x/ポ.html");
+  AddFileHistory(Q(u"/x/ポ.html"));
 
   TWindowSettings w;
   w.Top = 5;
@@ -253,7 +255,7 @@ TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars) {
   EXPECT_FALSE(r.SearchToolbar);
   EXPECT_FALSE(r.RimitBrowseToolbar);
   EXPECT_TRUE(r.GeneralToolbar && r.SourceTreeView && r.TagListToolBar);
-  EXPECT_EQ(FileHistoryList(), Lines{"/x/ポ.html"});
+  EXPECT_EQ(FileHistoryList(), Paths{Q(u"/x/ポ.html")});
   EXPECT_EQ(AppFlag().PutCode, 1);
 }
 
@@ -279,7 +281,7 @@ TEST_F(AppSettingsTest, NothingSavedWhileExternalPreviewRuns) {
   ShipDefaults();
   WriteFile(File("FileHistory.dat"), "/a.html\r\n");
   LoadAppSettings(true);
-  AddFileHistory("/b.html");
+  AddFileHistory(Q(u"/b.html"));
   AppFlag().ExtPreviewRunning = true;
   EXPECT_FALSE(SaveAppSettings(TWindowSettings{}, false));
   EXPECT_EQ(ReadFile(File("FileHistory.dat")), "/a.html\r\n");
@@ -291,13 +293,68 @@ TEST_F(AppSettingsTest, HistoryLimit) {
   WriteFile(File("FileHistory.dat"), "/1\r\n/2\r\n/3\r\n");
   LoadAppSettings(true);
   AppFlag().FileHistory = 3;
-  AddFileHistory("/2");  // moves to the top, no duplicate
-  EXPECT_EQ(FileHistoryList(), (Lines{"/2", "/1", "/3"}));
-  AddFileHistory("/4");
-  EXPECT_EQ(FileHistoryList(), (Lines{"/4", "/2", "/1"}));
+  AddFileHistory(Q(u"/2"));  // moves to the top, no duplicate
+  EXPECT_EQ(FileHistoryList(), (Paths{Q(u"/2"), Q(u"/1"), Q(u"/3")}));
+  AddFileHistory(Q(u"/4"));
+  EXPECT_EQ(FileHistoryList(), (Paths{Q(u"/4"), Q(u"/2"), Q(u"/1")}));
   AppFlag().FileHistory = 0;  // unlimited
-  for (int i = 0; i < 20; ++i) AddFileHistory("/n" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) AddFileHistory(QStringLiteral("/n%1").arg(i));
   EXPECT_EQ(FileHistoryList().size(), 23u);
+}
+
+// Paths outside code page 932, with line breaks, end blanks or a leading
+// escape character survive the close save and the next start, and the files
+// keep plain entries exactly as earlier versions wrote them.
+TEST_F(AppSettingsTest, PathsOutsideShiftJisRoundTrip) {
+  ShipDefaults();
+  WriteFile(File("FileHistory.dat"), "/作業/old.html\r\n*notes.html\r\n");
+  LoadAppSettings(true);
+  // An earlier version's lines read as they stand.
+  ASSERT_EQ(FileHistoryList(), (Paths{Q(u"/作業/old.html"), Q(u"*notes.html")}));
+
+  const Paths added = {
+      Q(u"/home/user/caf\u00E9/\u301C.html"),
+      Q(u"/home/user/\U0001F600/\uD55C\uAD6D.html"),
+      Q(u"/tmp/two\nlines.html"),
+      Q(u"/tmp/ends in blank "),
+      Q(u"/tmp/\uFF5E.html"),  // the character U+301C is written as in Shift_JIS
+  };
+  AppFlag().FileHistory = 0;
+  for (auto it = added.rbegin(); it != added.rend(); ++it) AddFileHistory(*it);
+  TApplicationFlag& f = AppFlag();
+  f.DWPath = Q(u"/home/user/caf\u00E9/\u301C/\U0001F600/");
+  f.IEPath = Q(u"/opt/\u00E9/browser\r\n[Editor]\r\nFontSize=-5");
+  f.NNPath = Q(u"  /opt/nn  ");
+  f.FontSize = 12;
+  ASSERT_TRUE(SaveConfigSettings());
+  ASSERT_TRUE(SaveAppSettings(TWindowSettings{}, false));
+
+  EXPECT_EQ(ReadFile(File("FileHistory.dat")),
+            "*/home/user/caf*E9;/*301C;.html\r\n"
+            "*/home/user/*1F600;/*D55C;*AD6D;.html\r\n"
+            "*/tmp/two*A;lines.html\r\n"
+            "*/tmp/ends in blank*20;\r\n"
+            "/tmp/～.html\r\n"
+            "/作業/old.html\r\n"
+            "**2A;notes.html\r\n");
+  const std::string ini = ReadFile(File("tavix.ini"));
+  EXPECT_NE(ini.find("\r\nDWPath=*/home/user/caf*E9;/*301C;/*1F600;/\r\n"), std::string::npos)
+      << ini;
+
+  ResetSettingsStore();
+  AppFlag() = TApplicationFlag{};
+  LoadAppSettings(true);
+  Paths want = added;
+  want.push_back(Q(u"/作業/old.html"));
+  want.push_back(Q(u"*notes.html"));
+  EXPECT_EQ(FileHistoryList(), want);
+  EXPECT_EQ(AppFlag().DWPath, Q(u"/home/user/caf\u00E9/\u301C/\U0001F600/"));
+  EXPECT_EQ(AppFlag().IEPath, Q(u"/opt/\u00E9/browser\r\n[Editor]\r\nFontSize=-5"));
+  EXPECT_EQ(AppFlag().NNPath, Q(u"  /opt/nn  "));
+  // No section or key was injected.
+  EXPECT_EQ(AppFlag().FontSize, 12);
+  EXPECT_EQ(ini.find("\n[Editor]"), ini.rfind("\n[Editor]"));
+  EXPECT_EQ(ini.find("\nFontSize="), ini.rfind("\nFontSize="));
 }
 
 TEST_F(AppSettingsTest, AssignShortcutReplacesFirstLineContainingCaption) {
@@ -330,7 +387,7 @@ TEST_F(AppSettingsTest, SharedProgramFolderUsesSeededConfigFolder) {
   LoadAppSettings(true);
   EXPECT_EQ(UserTags(), Lines{"X,,<x>"});
   ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
-  AddFileHistory("/z.html");
+  AddFileHistory(Q(u"/z.html"));
   ASSERT_TRUE(SaveAppSettings(TWindowSettings{}, false));
   EXPECT_EQ(ReadFile(dir + "/FileHistory.dat"), "/z.html\r\n");
   EXPECT_TRUE(testfiles::Exists(dir + "/tavix.ini"));

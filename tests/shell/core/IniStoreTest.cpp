@@ -99,6 +99,19 @@ TEST(IniStore, ParseIntegerTable) {
       {"1.5", std::nullopt},
       {"--1", std::nullopt},
       {"abc", std::nullopt},
+      // Out of range, down to the magnitudes that overflow 64-bit signed
+      // arithmetic: no value, never undefined behaviour.
+      {"-2147483649", std::nullopt},
+      {"-9223372036854775808", std::nullopt},
+      {"9223372036854775807", std::nullopt},
+      {"9223372036854775808", std::nullopt},
+      {"-9223372036854775809", std::nullopt},
+      {"18446744073709551615", std::nullopt},
+      {"-18446744073709551616", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"-0x80000000", -2147483647 - 1},
+      {"-0xFFFFFFFF", 1},
+      {"-0x100000000", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IniStore::ParseInteger(c.text), c.want) << '"' << c.text << '"';
@@ -141,6 +154,71 @@ TEST(IniStore, FlushWritesAtomicallyAndReloads) {
   IniStore again(path);
   EXPECT_EQ(again.ReadString("editor", "FONTNAME", ""), "ＭＳ ゴシック");
   EXPECT_EQ(again.ReadColor("Editor", "BackColor", 0), 0xFFFFFFu);
+}
+
+TEST(IniStore, OutOfRangeIntegersGiveTheDefault) {
+  IniStore ini;
+  ini.SetText(
+      "[Editor]\r\nFontSize=-9223372036854775808\r\nLengthSize=9223372036854775808\r\n"
+      "TextColor=0x1FFFFFFFF\r\n");
+  EXPECT_EQ(ini.ReadInteger("Editor", "FontSize", 10), 10);
+  EXPECT_EQ(ini.ReadInteger("Editor", "LengthSize", 110), 110);
+  EXPECT_EQ(ini.ReadColor("Editor", "TextColor", 0x123456), 0x123456u);
+  EXPECT_TRUE(ini.ReadBool("Editor", "FontSize", true));
+}
+
+// Each value as written, and what the file then holds on its line.
+TEST(IniStore, StringValuesRoundTripExactly) {
+  struct Case {
+    std::string value;  // Shift_JIS
+    const char* line;
+  };
+  const Case cases[] = {
+      // Plain values are written byte for byte as before.
+      {"/home/u/作業/", "DWPath=/home/u/作業/"},
+      {"C:\\Program Files\\ブラウザ\\x.exe", "DWPath=C:\\Program Files\\ブラウザ\\x.exe"},
+      {"a = b ; c [d]", "DWPath=a = b ; c [d]"},
+      {"", "DWPath="},
+      // A line break would have made a new section and key.
+      {"/x\r\n[Editor]\r\nFontSize=-5", "DWPath=*/x*A;[Editor]*A;FontSize=-5"},
+      {"/x\n[Editor]", "DWPath=*/x*F70A;[Editor]"},  // a lone LF byte
+      {"/x\r", "DWPath=*/x*F70D;"},
+      // Blanks at the ends were trimmed away.
+      {"  /x/  ", "DWPath=**20;*20;/x/*20;*20;"},
+      {"*", "DWPath=**2A;"},
+  };
+  for (const Case& c : cases) {
+    IniStore ini;
+    ini.SetText("[General]\r\nDWPath=old\r\n[Editor]\r\nFontSize=12\r\n");
+    ini.WriteString("General", "DWPath", c.value);
+    const std::string text = ini.Text();
+    EXPECT_NE(text.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(ini.ReadString("General", "DWPath", "?"), c.value);
+
+    IniStore again;
+    again.SetText(text);
+    EXPECT_EQ(again.ReadString("General", "DWPath", "?"), c.value) << text;
+    EXPECT_EQ(again.ReadInteger("Editor", "FontSize", 0), 12) << text;
+    EXPECT_EQ(again.Text(), text);
+  }
+}
+
+TEST(IniStore, TextValuesOutsideShiftJis) {
+  IniStore ini;
+  const QString path = testfiles::Q(u"/home/user/caf\u00E9/\u301C/\U0001F600.html");
+  ini.WriteText("General", "DWPath", path);
+  ini.WriteText("General", "IEPath", testfiles::Q(u"/opt/ブラウザ/x"));
+  EXPECT_EQ(ini.Text(),
+            "[General]\r\nDWPath=*/home/user/caf*E9;/*301C;/*1F600;.html\r\n"
+            "IEPath=/opt/ブラウザ/x\r\n");
+  IniStore again;
+  again.SetText(ini.Text());
+  EXPECT_EQ(again.ReadText("General", "DWPath", QString()), path);
+  EXPECT_EQ(again.ReadText("general", "iepath", QString()), testfiles::Q(u"/opt/ブラウザ/x"));
+  EXPECT_EQ(again.ReadText("General", "NNPath", QStringLiteral("def")), QStringLiteral("def"));
+  // A file of an earlier version: plain Shift_JIS, read as it stands.
+  again.SetText("[General]\r\nDWPath=/作業/*.html\r\n");
+  EXPECT_EQ(again.ReadText("General", "DWPath", QString()), testfiles::Q(u"/作業/*.html"));
 }
 
 }  // namespace

@@ -3,10 +3,24 @@
 // headers cannot be compiled with the Shift_JIS execution character set
 // that the tests' Japanese literals need.
 #include <QString>
+#include <QStringView>
 #include <memory>
+#include <ostream>
 #include <string>
 
+// Test failures show a QString as UTF-8 with its UTF-16 code units.
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << "\" {";
+  for (const QChar c : s) *os << ' ' << std::hex << unsigned(c.unicode()) << std::dec;
+  *os << " }";
+}
+
 namespace testfiles {
+
+// A UTF-16 literal as a QString, kept exactly (lone surrogates included).
+inline QString Q(const char16_t* s) {
+  return QStringView(s).toString();
+}
 
 class TempFolder {
  public:

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ class MainFormFilesTest : public QObject {
   void historyLimits();
   void tableFullGivesMessage();
   void pathBarOpensExistingFileOnly();
+  void historyKeepsPathsOutsideShiftJis();
   void printUsesFileNameAsTitle();
   void exitCheck();
 };
@@ -450,15 +452,66 @@ void MainFormFilesTest::tableFullGivesMessage() {
 void MainFormFilesTest::pathBarOpensExistingFileOnly() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
+  f->PathBar->setEditText(QString());
+  f->Button1Click();
+  QVERIFY(fx.prompt->messages.isEmpty());
+  // A path that names no file is told, not silently ignored.
   f->PathBar->setEditText(fx.Path("absent.html"));
   f->Button1Click();
   QCOMPARE(f->DocCount, 0);
-  QVERIFY(fx.prompt->messages.isEmpty());
+  QCOMPARE(fx.prompt->messages,
+           QStringList{QString::fromUtf8("ファイルが見つかりません。\n") + fx.Path("absent.html")});
   const QString p = fx.WriteFile("here.html", "x");
   f->PathBar->setEditText(p);
   f->Button1Click();
   QCOMPARE(f->DocCount, 1);
   QCOMPARE(f->PathBar->currentText(), p);
+}
+
+// A file in a folder whose name Shift_JIS cannot hold (é, U+301C, an emoji)
+// goes into the history, survives the close and the next start, and opens
+// from the history again; once it is gone, the path bar says so.
+void MainFormFilesTest::historyKeepsPathsOutsideShiftJis() {
+  TWindowFixture fx;
+  const QString folder = fx.Path(QString::fromUtf8("café 〜 😀"));
+  QVERIFY(QDir().mkpath(folder));
+  const QString path = folder + QString::fromUtf8("/〜ページ.html");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Bytes(PageSjis()));
+  }
+  TMainForm* f = fx.Make();
+  QVERIFY(f->FileOpenProc(path));
+  QCOMPARE(f->PathBar->itemText(0), path);
+  QCOMPARE(f->Edit2->text(), folder + QLatin1Char('/'));
+  f->FormClose();
+  fx.form.reset();
+  // Shift_JIS where it can be, the rest escaped.
+  const QByteArray stored = TWindowFixture::Read(fx.Path("FileHistory.dat"));
+  QVERIFY2(stored.endsWith(Bytes(enc::EncodeSjis(QString::fromUtf8("*301C;ページ.html\n")))),
+           stored.constData());
+  QVERIFY2(stored.contains("caf*E9; *301C; *1F600;/"), stored.constData());
+
+  TMainForm* g = fx.Make();
+  QCOMPARE(g->PathBar->count(), 1);
+  QCOMPARE(g->PathBar->itemText(0), path);
+  g->PathBar->setCurrentIndex(0);
+  g->Button1Click();
+  QCOMPARE(g->DocCount, 1);
+  const TSourceCode& sc = g->SourceCodes[g->CurrentDoc()];
+  QCOMPARE(sc.FileName, path);
+  QCOMPARE(sc.FolderPath, folder + QLatin1Char('/'));
+  QCOMPARE(g->FileListTab->tabText(0), QString::fromUtf8("〜ページ.html"));
+  QCOMPARE(g->CurrentEditor->Text(), PageSjis());
+  QVERIFY(fx.prompt->messages.isEmpty());
+
+  QVERIFY(QFile::remove(path));
+  g->PathBar->setCurrentIndex(0);
+  g->Button1Click();
+  QCOMPARE(g->DocCount, 1);
+  QCOMPARE(fx.prompt->messages,
+           QStringList{QString::fromUtf8("ファイルが見つかりません。\n") + path});
 }
 
 void MainFormFilesTest::printUsesFileNameAsTitle() {

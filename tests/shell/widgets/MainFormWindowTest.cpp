@@ -299,7 +299,7 @@ void MainFormWindowTest::startUp() {
   QCOMPARE(f->FileListTab->count(), docs);
   if (docs == 0) {
     QCOMPARE(f->CurrentEditor, f->Dummy);
-    QCOMPARE(f->Edit2->text(), enc::DecodeSjis(AppFlag().DWPath));
+    QCOMPARE(f->Edit2->text(), AppFlag().DWPath);
     QCOMPARE(f->StatusText(1), QString());
     // Create-then-close reused and freed the first slot.
     QVERIFY(!AppFlag().SlotUsed[0]);
