@@ -13,39 +13,18 @@
 #include "editor/RichEditVx.h"
 #include "encoding/KanjiConvert.h"
 #include "shell/AppSettings.h"
-#include "shell/DataPaths.h"
-#include "shell/Prompt.h"
-#include "shell/Unit1.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
-// Answers nothing; a benchmark must never wait for a dialog.
-class TSilentPrompt : public TPrompt {
- public:
-  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
-                                  QMessageBox::StandardButtons,
-                                  QMessageBox::StandardButton) override {
-    return QMessageBox::No;
-  }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  bool ChoosePrinter(QWidget*, QPrinter*) override { return false; }
-  bool OpenUrl(const QUrl&) override { return false; }
-  int Exec(QDialog*) override { return 0; }
-};
-
+// A window over settings of its own; the scripted prompt never waits.
 struct TBenchWindow {
-  QTemporaryDir dir;
-  std::unique_ptr<TMainForm> form;
+  TWindowFixture fx;
+  TMainForm* form = nullptr;
   QString page;
 
   TBenchWindow() {
-    DataPaths::SetProgramLocation(dir.path());
-    QFile(dir.filePath(QStringLiteral("FileHistory.dat"))).open(QIODevice::WriteOnly);
-    ResetSettingsStore();
-    AppFlag() = DefaultAppFlag();
-    form = std::make_unique<TMainForm>();
-    form->SetPrompt(std::make_unique<TSilentPrompt>());
+    form = fx.Make();
     form->resize(1000, 700);
     form->show();
     // About 10 MB of markup with Japanese text, CR LF line breaks.
@@ -56,10 +35,7 @@ struct TBenchWindow {
     std::string text = "<html><head><title>bench</title></head><body><table>\r\n";
     while (text.size() < 10u * 1024 * 1024) text += line;
     text += "</table></body></html>\r\n";
-    page = dir.filePath(QStringLiteral("large.html"));
-    QFile f(page);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.data(), qint64(text.size()));
+    page = fx.WriteFile(QStringLiteral("large.html"), Bytes(text));
   }
 };
 
@@ -98,14 +74,14 @@ BENCHMARK(BM_ReadAndNormalise)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CaretMoveToStatus(benchmark::State& state) {
   TBenchWindow& w = Window();
-  if (w.form->DocCount == 0) w.form->FileOpenProc(w.page);
-  TRichEditVx* ed = w.form->CurrentEditor;
+  if (w.form->DocCount() == 0) w.form->FileOpenProc(w.page);
+  TRichEditVx* ed = w.form->ActiveEditor();
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> lines(0, ed->LineCount() - 1);
   for (auto _ : state) {
     // A caret move: the editor's selection signal refreshes the status bar.
     ed->SetSelStart(ed->LineIndex(lines(rng)) + 3);
-    benchmark::DoNotOptimize(w.form->StatusText(0));
+    benchmark::DoNotOptimize(w.form->StatusText(TStatusSlot::Position));
   }
 }
 BENCHMARK(BM_CaretMoveToStatus)->Unit(benchmark::kMicrosecond);
@@ -119,6 +95,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Window().form.reset();
+  Window().fx.form.reset();
   return 0;
 }

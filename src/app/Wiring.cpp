@@ -1,32 +1,19 @@
 #include "app/Wiring.h"
 
-#include <QLabel>
-
+#include "assist/AssistAttach.h"
 #include "check/CheckAttach.h"
-#include "shell/Unit1.h"
+#include "files/FilesAttach.h"
+#include "preview/PreviewAttach.h"
+#include "shell/Host.h"
 #include "tags/TagAttach.h"
-#include "tags/TagInputControl.h"
-#include "tags/TagInsertUi.h"
 
-void AttachWindowParts(TMainForm& form) {
-  TTagInsertUi* insertUi = AttachTagInsertion(form);
-
-  TTagInputHost host;
-  host.CurrentEditor = [&form]() -> TRichEditVx* {
-    return form.CurrentDoc() >= 0 ? form.CurrentEditor : nullptr;
-  };
-  host.CurrentFileName = [&form] {
-    const int d = form.CurrentDoc();
-    return d >= 0 ? form.SourceCodes[d].FileName : QString();
-  };
-  host.DoctypePanelText = [&form] { return form.StatusPanels[2]->text(); };
-  host.Elements = [&form] { return &form.ElementTable; };
-  host.RestrictFilter = [insertUi] { return insertUi->RestrictFilter(); };
-  auto* completion = new TTagInputControl(host, &form);  // owned by the window
-
-  form.CompletionVisibleHook = [completion] { return completion->PopupOpen(); };
-  // Called before the window is shown, so every document editor passes here.
-  form.EditorCreatedHook = [completion](TRichEditVx* ed) { completion->AttachEditor(ed); };
-
-  check::AttachGrammarCheck(form, [&form] { return &form.ElementTable; });
+void AttachWindowParts(THost& host) {
+  // Order matters only where a part puts commands into another part's
+  // places: the markup dialogs join the tag palettes.
+  TTagInsertUi* insertUi = AttachTagInsertion(host);
+  AttachCompletion(host, *insertUi);
+  check::AttachGrammarCheck(host);
+  AttachPreview(host);
+  AttachFiles(host);
+  AttachAssist(host);
 }

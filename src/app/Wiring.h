@@ -1,7 +1,7 @@
 #pragma once
-// Joins the main window with the parts that live outside the shell (tag
-// insertion and colouring, completion, the grammar check). The shell cannot
-// link them itself: they depend on the window.
-class TMainForm;
+// Joins the main window with every other subsystem. The shell cannot link
+// them itself: they depend on the window's THost. Tests call this too, so
+// they run the program's own wiring.
+class THost;
 
-void AttachWindowParts(TMainForm& form);
+void AttachWindowParts(THost& host);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qtJapanese);
 
   TMainForm mainForm;
-  AttachWindowParts(mainForm);
+  AttachWindowParts(mainForm.Host());
   // Other windows (colour pickers, tag setting, completion pop-up, table,
   // form and wizard windows, go-to-line) are created by their own code.
   mainForm.show();

@@ -1,30 +1,24 @@
 #include "check/CheckAttach.h"
 
 #include <QListWidget>
-#include <QPointer>
 #include <QTreeWidget>
 
 #include "check/GCheckThread.h"
 #include "check/SourceTree.h"
-#include "shell/Unit1.h"
+#include "shell/Host.h"
 
 namespace check {
 
-TGrammarCheck* AttachGrammarCheck(TMainForm& form, const tags::ElementTable& table) {
-  return AttachGrammarCheck(form, [&table] { return &table; });
-}
-
-TGrammarCheck* AttachGrammarCheck(TMainForm& form,
-                                  std::function<const tags::ElementTable*()> elements) {
-  auto* check = new TGrammarCheck(form, std::move(elements));
-  // The hook may outlive the checker while the window is torn down.
-  form.CheckStartHook = [c = QPointer<TGrammarCheck>(check)](bool idle) {
-    return c ? c->Start(idle) : false;
-  };
-  form.SourceView->setIconSize(QSize(16, 16));
-  QObject::connect(form.ErrorList, &QListWidget::itemDoubleClicked, check,
+TGrammarCheck* AttachGrammarCheck(THost& host) {
+  auto* check = new TGrammarCheck(host);
+  QObject::connect(&host, &THost::CheckRequested, check,
+                   [check](bool idle) { check->Start(idle); });
+  QObject::connect(&host, &THost::CurrentDocumentChanged, check, [check](TRichEditVx* ed) {
+    if (!ed) check->SourceView()->clear();
+  });
+  QObject::connect(check->ErrorList(), &QListWidget::itemDoubleClicked, check,
                    [check] { check->ErrorListDblClick(); });
-  QObject::connect(form.SourceView, &QTreeWidget::itemDoubleClicked, check,
+  QObject::connect(check->SourceView(), &QTreeWidget::itemDoubleClicked, check,
                    [check] { check->SourceViewDblClick(); });
   return check;
 }

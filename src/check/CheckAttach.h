@@ -1,23 +1,16 @@
 #pragma once
 // Attaches the background grammar check, the structure tree and the error
-// list to the main window.
-#include <functional>
-
-class TMainForm;
-namespace tags {
-class ElementTable;
-}
+// list to the main window through its THost.
+class THost;
 namespace check {
 class TGrammarCheck;
 
-// Installs the window's CheckStartHook and the double-click handlers of
-// ErrorList and SourceView. Call it before the window is first shown (the
-// first check starts then). The returned object is a child of the window.
-// `elements` is asked for the element table at every check (it may return
-// null while no table is loaded); the plain-table form needs a table that
-// outlives the window.
-TGrammarCheck* AttachGrammarCheck(TMainForm& form,
-                                  std::function<const tags::ElementTable*()> elements);
-TGrammarCheck* AttachGrammarCheck(TMainForm& form, const tags::ElementTable& table);
+// Puts the structure tree (SourceView) into the "ソース構造" page and the
+// error list (ErrorList) above the quick command buttons, answers the
+// window's check requests, and clears the tree when the last document
+// closes. Call it before the window is first shown (the first check starts
+// then). The element table is the window's (THost::Elements), read at every
+// check. The returned object is a child of the host.
+TGrammarCheck* AttachGrammarCheck(THost& host);
 
 }  // namespace check

@@ -19,7 +19,7 @@
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
 #include "shell/AppSettings.h"
-#include "shell/Unit1.h"
+#include "shell/Host.h"
 #include "tags/ElementData.h"
 
 namespace check {
@@ -52,12 +52,22 @@ void TMyThread::Execute() {
 
 // ---- TGrammarCheck ----
 
-TGrammarCheck::TGrammarCheck(TMainForm& form, TElementSource elements)
-    : QObject(&form), form_(&form), elements_(std::move(elements)) {
-  form.installEventFilter(this);
+TGrammarCheck::TGrammarCheck(THost& host) : QObject(&host), host_(host), window_(host.Window()) {
+  auto* tree = new QTreeWidget;
+  tree->setObjectName(QStringLiteral("SourceView"));
+  tree->setHeaderHidden(true);
+  tree->setIconSize(QSize(16, 16));
+  host.SetPane(TPane::SourceTree, tree);
+  sourceView_ = tree;
+  auto* list = new QListWidget;
+  list->setObjectName(QStringLiteral("ErrorList"));
+  host.SetPane(TPane::ErrorList, list);
+  errorList_ = list;
+  window_->installEventFilter(this);
 }
 
 TGrammarCheck::~TGrammarCheck() {
+  window_->removeEventFilter(this);
   if (!thread_) return;
   // The window is going away with a check still running: its results must
   // reach nobody. The worker needs nothing from this thread, so the wait is
@@ -73,7 +83,7 @@ TGrammarCheck::~TGrammarCheck() {
 bool TGrammarCheck::eventFilter(QObject* watched, QEvent* event) {
   // A closing window first lets a running check end, as it lets the file
   // list builder end, so nothing is delivered into a window that is gone.
-  if (watched == form_ && event->type() == QEvent::Close) WaitForCheck();
+  if (watched == window_ && event->type() == QEvent::Close) WaitForCheck();
   return QObject::eventFilter(watched, event);
 }
 
@@ -138,20 +148,17 @@ std::shared_ptr<const std::string> TGrammarCheck::GatherText(TRichEditVx* editor
 }
 
 bool TGrammarCheck::GatherInput(TCheckJob& job) {
-  TMainForm* f = form_;
-  if (!f) return false;
-  const int d = f->CurrentDoc();
-  if (d < 0 || d >= int(f->Editors.size()) || !f->Editors[size_t(d)]) return false;
-  TRichEditVx* editor = f->Editors[size_t(d)];
+  TRichEditVx* editor = host_.ActiveEditor();
+  const std::optional<TSourceCode> doc = host_.CurrentDocument();
+  if (!editor || !doc) return false;
   job.SourceText = GatherText(editor);
-  const tags::ElementTable* table = elements_ ? elements_() : nullptr;
-  job.ElementLines = table ? table->ElementLines() : std::vector<std::string>();
+  job.ElementLines = host_.Elements().ElementLines();
   const TApplicationFlag& flag = AppFlag();
   job.ParenthesisCheck = flag.ParenthesisCheck;
   job.IndispensableTagCheck = flag.IndispensableTagCheck;
   job.UnknownTagCheck = flag.UnknownTagCheck;
   job.DbQuot = flag.DbQuot;
-  const QString& name = f->SourceCodes[size_t(d)].FileName;
+  const QString& name = doc->FileName;
   job.FileTitle =
       name.isEmpty() ? std::string("notitled") : enc::EncodeSjis(QFileInfo(name).fileName());
   job.Editor = editor;
@@ -163,9 +170,13 @@ bool TGrammarCheck::Start(bool idlePriority) {
   const TCheckCompletion completion = std::exchange(nextCompletion_, TCheckCompletion::Finished);
   // A thread of ours still runs (CheckRunning was reset behind our back):
   // keep the guard set and drop the request.
-  if (thread_) return true;
+  if (thread_) {
+    AppFlag().CheckRunning = true;
+    return true;
+  }
   TCheckJob job;
   if (!GatherInput(job)) return false;
+  AppFlag().CheckRunning = true;
   auto* t = new TMyThread(std::move(job), completion);
   thread_ = t;
   // Both run on the main thread, in this order, after Execute has returned.
@@ -187,11 +198,8 @@ void TGrammarCheck::OnThreadFinished(TMyThread* t) {
   if (t != thread_) return;
   thread_ = nullptr;
   t->ReleaseText();
-  TMainForm* f = form_;
-  if (!f) return;
   const TCheckJob& job = t->Job();
-  const int d = f->CurrentDoc();
-  TRichEditVx* current = d >= 0 && d < int(f->Editors.size()) ? f->Editors[size_t(d)] : nullptr;
+  TRichEditVx* current = host_.ActiveEditor();
   // The tabs' mouse press asks for a check before the tab changes: results
   // of a document that is no longer the current one are not shown for it.
   const bool sameDocument = job.Editor && job.Editor == current;
@@ -208,27 +216,28 @@ void TGrammarCheck::OnThreadFinished(TMyThread* t) {
     CheckThreadFinished();
   // The text changed while it was checked: ask again, as the next caret
   // move would, so the last edit is never left unchecked.
-  if (!lastCheckCurrent_ && current && form_) f->UpdateStatusBar(true);
+  if (!lastCheckCurrent_ && current) host_.RefreshStatus(true);
 }
 
 void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string& fileTitle) {
-  TMainForm* f = form_;
-  if (!f) return;
+  QListWidget* list = errorList_;
+  QTreeWidget* tree = sourceView_;
+  if (!list || !tree) return;
   TApplicationFlag& flag = AppFlag();
   // The same report as last time, with the list untouched since: nothing
   // to compare line by line.
-  if (result.ReportText != listedReport_ || f->ErrorList->count() != listedCount_) {
-    ReplaceErrorLines(f->ErrorList, result.ReportText);
+  if (result.ReportText != listedReport_ || list->count() != listedCount_) {
+    ReplaceErrorLines(list, result.ReportText);
     listedReport_ = result.ReportText;
-    listedCount_ = f->ErrorList->count();
+    listedCount_ = list->count();
   }
-  flag.ErrorCount = f->ErrorList->count();
+  flag.ErrorCount = list->count();
   // Closing the last document empties the tree without touching the
   // signature; reopening the same page must still bring the tree back.
-  const bool treeGone = f->SourceView->topLevelItemCount() == 0 && !flag.KeepTreeOnce;
+  const bool treeGone = tree->topLevelItemCount() == 0 && !flag.KeepTreeOnce;
   if (result.Signature != flag.LastSignature || treeGone) {
     if (!flag.KeepTreeOnce) {
-      RebuildSourceTree(f->SourceView, result.WorkingReport, fileTitle);
+      RebuildSourceTree(tree, result.WorkingReport, fileTitle);
       ++rebuilds_;
       CollectAnchors(result.WorkingReport, AnchorInfo);
     }
@@ -239,18 +248,16 @@ void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string
 }
 
 void TGrammarCheck::ShowDocType(const TCheckResult& result) {
-  TMainForm* f = form_;
-  if (!f) return;
   TApplicationFlag& flag = AppFlag();
   flag.DocTypeLabel = DocTypeLabelFor(result.DocTypeText);
-  f->StatusPanels[2]->setText(enc::DecodeSjis(flag.DocTypeLabel));
-  // Panel 0 carries the error count; CheckRunning is still set here, so
-  // this refresh starts no check.
-  f->UpdateStatusBar(true);
+  host_.SetStatusText(TStatusSlot::DocType, enc::DecodeSjis(flag.DocTypeLabel));
+  // The position panel carries the error count; CheckRunning is still set
+  // here, so this refresh starts no check.
+  host_.RefreshStatus(true);
 }
 
 void TGrammarCheck::CheckThreadFinished() {
-  if (TMainForm* f = form_) f->CheckThreadFinished();
+  AppFlag().CheckRunning = false;
 }
 
 void TGrammarCheck::GCheckThreadDoneB() {
@@ -261,10 +268,7 @@ void TGrammarCheck::GCheckThreadDoneB() {
 void TGrammarCheck::JumpToTreePointer() {
   const QByteArray key = std::exchange(jumpText_, QByteArray());
   const QPointer<TRichEditVx> editor = std::exchange(jumpEditor_, nullptr);
-  TMainForm* f = form_;
-  if (!f || !editor || !lastCheckCurrent_) return;
-  const int d = f->CurrentDoc();
-  if (d < 0 || d >= int(f->Editors.size()) || f->Editors[size_t(d)] != editor) return;
+  if (!editor || !lastCheckCurrent_ || host_.ActiveEditor() != editor) return;
   // The item is looked up again in the fresh report: its index may have
   // moved since the double-click.
   TApplicationFlag& flag = AppFlag();
@@ -279,20 +283,18 @@ void TGrammarCheck::JumpToTreePointer() {
 }
 
 void TGrammarCheck::ErrorListDblClick() {
-  TMainForm* f = form_;
-  if (!f) return;
-  const QList<QListWidgetItem*> selected = f->ErrorList->selectedItems();
+  if (!errorList_) return;
+  const QList<QListWidgetItem*> selected = errorList_->selectedItems();
   if (selected.isEmpty()) return;
   const std::optional<int> pos = ErrorLinePosition(selected.front()->text());
-  const int d = f->CurrentDoc();
-  if (!pos || d < 0 || d >= int(f->Editors.size())) return;
-  JumpEditorTo(f->Editors[size_t(d)], *pos);
+  TRichEditVx* editor = host_.ActiveEditor();
+  if (!pos || !editor) return;
+  JumpEditorTo(editor, *pos);
 }
 
 void TGrammarCheck::SourceViewDblClick() {
-  TMainForm* f = form_;
-  if (!f) return;
-  QTreeWidgetItem* item = f->SourceView->currentItem();
+  if (!sourceView_) return;
+  QTreeWidgetItem* item = sourceView_->currentItem();
   if (!item) return;
   const QVariant data = item->data(0, kItemTextRole);
   if (!data.isValid()) return;  // a skeleton node
@@ -305,15 +307,14 @@ void TGrammarCheck::SourceViewDblClick() {
     flag.LastSignature.clear();  // the next check publishes fresh positions
     if (first < 0) first = i;
   }
-  if (first < 0 || flag.CheckRunning) return;
-  const int d = f->CurrentDoc();
-  if (d < 0 || d >= int(f->Editors.size())) return;
+  TRichEditVx* editor = host_.ActiveEditor();
+  if (first < 0 || flag.CheckRunning || !editor) return;
   flag.KeepTreeOnce = true;
   flag.TreeJumpIndex = first;
   jumpText_ = key;
-  jumpEditor_ = f->Editors[size_t(d)];
+  jumpEditor_ = editor;
   nextCompletion_ = TCheckCompletion::TreeJump;
-  f->StartGrammarCheck(false);
+  host_.RequestCheck(false);
   if (!thread_ || thread_->Completion() != TCheckCompletion::TreeJump) {
     // Nothing started: undo the preparations.
     nextCompletion_ = TCheckCompletion::Finished;

@@ -8,15 +8,17 @@
 // Its results travel back with QThread::finished, a queued call into the
 // main thread, where TGrammarCheck publishes them and runs the completion.
 //
-// TGrammarCheck is the main window's side: the start hook (one check at a
+// TGrammarCheck is the main window's side: the start rule (one check at a
 // time, guarded by CheckRunning), GatherInput, PublishResults, ShowDocType,
-// the completions CheckThreadFinished and GCheckThreadDoneB, and the
-// double-click handlers of the error list and the structure tree.
+// the completions CheckThreadFinished and GCheckThreadDoneB, the structure
+// tree and the error list, and their double-click handlers.
 #include <QByteArray>
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,11 +27,8 @@
 #include "check/GCheckCore.h"
 
 class QTextDocument;
-class TMainForm;
+class THost;
 class TRichEditVx;
-namespace tags {
-class ElementTable;
-}
 
 namespace check {
 
@@ -81,15 +80,18 @@ class TMyThread : public QThread {
 class TGrammarCheck : public QObject {
   Q_OBJECT
  public:
-  // Lives as a child of the window. `elements` gives the element table at
-  // each gather (null: no element is known).
-  using TElementSource = std::function<const tags::ElementTable*()>;
-  TGrammarCheck(TMainForm& form, TElementSource elements);
+  // Lives as a child of the host; puts its tree and list into the
+  // window's panes.
+  explicit TGrammarCheck(THost& host);
   ~TGrammarCheck() override;
 
-  // The window's CheckStartHook: gathers the input and starts a thread.
-  // False when nothing was started (no document).
+  // The start rule's answer to THost::CheckRequested: gathers the input,
+  // starts a thread and sets CheckRunning. False when nothing was started
+  // (no document).
   bool Start(bool idlePriority);
+
+  QTreeWidget* SourceView() const { return sourceView_; }
+  QListWidget* ErrorList() const { return errorList_; }
 
   // Main-thread steps of a check.
   bool GatherInput(TCheckJob& job);
@@ -125,8 +127,10 @@ class TGrammarCheck : public QObject {
   void OnContentsChange(QTextDocument* doc, int from, int removed, int added);
   bool PatchCachedText(int from, int added);
 
-  QPointer<TMainForm> form_;
-  TElementSource elements_;
+  THost& host_;
+  QObject* window_;  // watched for its close; compared, never used
+  QPointer<QTreeWidget> sourceView_;
+  QPointer<QListWidget> errorList_;
   TMyThread* thread_ = nullptr;
   TCheckCompletion nextCompletion_ = TCheckCompletion::Finished;
   int started_ = 0;

@@ -8,4 +8,4 @@ tavix_widget_library(check_widgets
   ${CMAKE_CURRENT_LIST_DIR}/CheckAttach.h
   ${CMAKE_CURRENT_LIST_DIR}/CheckAttach.cpp
 )
-target_link_libraries(check_widgets PUBLIC check_core tags_elements shell_widgets editor_widgets)
+target_link_libraries(check_widgets PUBLIC check_core tags_elements shell_host editor_widgets)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -38,11 +39,12 @@
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
 #include "shell/AboutBox.h"
+#include "shell/Anchors.h"
+#include "shell/Commands.h"
 #include "shell/DataPaths.h"
+#include "shell/MainFormHost.h"
 #include "shell/Prompt.h"
 #include "shell/ShellFonts.h"
-
-TMainForm* MainForm = nullptr;
 
 const char* TMainForm::kSiteUrl = "https://tavix.example.org/";
 const char* TMainForm::kDownloadUrl = "https://tavix.example.org/download/";
@@ -51,37 +53,56 @@ namespace {
 
 constexpr int kStatusWidths[7] = {300, 60, 150, 60, 80, 100, 50};
 
-// A menu entry that shows another text for an action and follows its state.
-QAction* MenuAlias(QAction* action, const QString& text, QObject* parent) {
-  auto* alias = new QAction(text, parent);
-  alias->setObjectName(action->objectName() + QStringLiteral("Alias"));
-  alias->setShortcut(action->shortcut());
-  alias->setShortcutContext(Qt::WidgetShortcut);  // the action itself owns the key
-  alias->setCheckable(action->isCheckable());
-  auto sync = [alias, action] {
-    alias->setEnabled(action->isEnabled());
-    alias->setChecked(action->isChecked());
-    alias->setShortcut(action->shortcut());
-  };
-  sync();
-  QObject::connect(action, &QAction::changed, alias, sync);
-  QObject::connect(alias, &QAction::triggered, action, [action] {
-    // The alias toggled itself; let the action do its own toggling.
-    action->trigger();
-  });
-  return alias;
+// Fills a menu or bar: a command of the window by name, "-" a separator,
+// "@id" a place other subsystems' commands join (an invisible marker they
+// are inserted before).
+void Fill(QWidget* container, TCommandRegistry& commands,
+          std::initializer_list<const char*> items) {
+  for (const char* n : items) {
+    if (*n == '-' || *n == '@') {
+      auto* mark = new QAction(container);
+      if (*n == '-') {
+        mark->setSeparator(true);
+      } else {
+        mark->setObjectName(QString::fromLatin1(n + 1));
+        mark->setVisible(false);
+        commands.DeclarePlace(QString::fromLatin1(n + 1), container, mark);
+      }
+      container->addAction(mark);
+      continue;
+    }
+    container->addAction(commands.Action(QString::fromLatin1(n)));
+  }
 }
 
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), prompt_(new TDefaultPrompt) {
-  MainForm = this;
   setObjectName(QStringLiteral("MainForm"));
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
-  if (MainForm == this) MainForm = nullptr;
+  // Focus moves and the clipboard may change while the window's parts are
+  // destroyed; what the window connected to such application-wide objects
+  // must not reach it any more.
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+  // The subsystems go first, while the window is still whole.
+  delete host_;
+  host_ = nullptr;
+  // Editors and the tab bar notify as they are taken down.
+  for (TRichEditVx* ed : editors_)
+    if (ed) disconnect(ed, nullptr, this, nullptr);
+  if (FileListTab) disconnect(FileListTab, nullptr, this, nullptr);
+}
+
+THost& TMainForm::Host() const {
+  return *host_;
+}
+
+QAction* TMainForm::Cmd(const char* name) const {
+  return commands_->Action(QString::fromLatin1(name));
 }
 
 void TMainForm::SetPrompt(std::unique_ptr<TPrompt> prompt) {
@@ -105,18 +126,19 @@ void TMainForm::FormCreate() {
   font.setPixelSize(12);
   setFont(font);
 
-  BuildCommands();
+  // The settings first: a command takes its KeyList.dat key when declared.
+  LoadAppSettings(true);
+  commands_ = new TCommandRegistry(this);
+  host_ = new TMainFormHost(*this);
+  DeclareCommands();
   BuildMenus();
   BuildToolBars();
   BuildPanes();
   BuildStatusBar();
 
-  LoadAppSettings(true);
   TagDataLoad();
   RefreshPathBarList();
   RestoreWindow();
-  ApplyKeyList();
-  RebuildUserTagMenu();
 
   setWindowTitle(QApplication::applicationName());
   ConnectStateSignals();
@@ -124,150 +146,84 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::BuildMenus() {
-  auto add = [this](QMenu* m, const char* name) { m->addAction(Act(QString::fromLatin1(name))); };
+  TCommandRegistry& c = *commands_;
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
+  auto menu = [bar](const char* name, const char* title) {
+    QMenu* m = bar->addMenu(QString::fromUtf8(title));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+  auto sub = [](QMenu* parent, const char* name, const char* title) {
+    QMenu* m = parent->addMenu(QString::fromUtf8(title));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
 
-  FileMenu = bar->addMenu(QString::fromUtf8("ファイル(&F)"));
-  for (const char* n :
-       {"FileCreate1", "FileCreateWiz", "FileOpen1", "-", "FileSave1", "FileSaveAs1", "FileSaveAll",
-        "-", "FileTmpOpen", "FileTmpSave", "FileTmpInsert", "-", "FilePrint", "-", "FileClose1",
-        "FileCloseAll", "-", "FileExitSA", "FileExit1"})
-    *n == '-' ? (void)FileMenu->addSeparator() : add(FileMenu, n);
+  FileMenu = menu("FileMenu", "ファイル(&F)");
+  Fill(FileMenu, c,
+       {"FileCreate1", "@FileMenu.Wizard", "FileOpen1", "-", "FileSave1", "FileSaveAs1",
+        "FileSaveAll", "-", "@FileMenu.Template", "-", "FilePrint", "-", "FileClose1",
+        "FileCloseAll", "-", "FileExitSA", "FileExit1"});
 
-  EditMenu = bar->addMenu(QString::fromUtf8("編集(&E)"));
-  for (const char* n : {"EditSelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1", "EditCopy1",
-                        "EditPaste1", "EditDelete1", "EditSelectAll1", "-"})
-    *n == '-' ? (void)EditMenu->addSeparator() : add(EditMenu, n);
-  InsertSubMenu = EditMenu->addMenu(QString::fromUtf8("挿入"));
-  for (const char* n : {"EditInsertNowDate", "EditInsertNowTime", "EditInsertRelativePath"})
-    add(InsertSubMenu, n);
-  ConvPasteSubMenu = EditMenu->addMenu(QString::fromUtf8("データ変換後貼り付け"));
-  for (const char* n : {"EditConvPaste1", "EditConvPaste2", "EditConvPaste3"})
-    add(ConvPasteSubMenu, n);
-  for (const char* n : {"-", "EditLCase", "EditUCase", "-", "EditConvSelText1", "EditConvSelText2",
-                        "EditConvSelText3", "-", "EditDelNextTag", "EditDelBackTag"})
-    *n == '-' ? (void)EditMenu->addSeparator() : add(EditMenu, n);
+  EditMenu = menu("EditMenu", "編集(&E)");
+  Fill(EditMenu, c,
+       {"@EditMenu.SelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1", "EditCopy1",
+        "EditPaste1", "EditDelete1", "EditSelectAll1", "-"});
+  InsertSubMenu = sub(EditMenu, "InsertSubMenu", "挿入");
+  c.DeclarePlace(QString::fromLatin1(place::kEditMenuInsert), InsertSubMenu);
+  ConvPasteSubMenu = sub(EditMenu, "ConvPasteSubMenu", "データ変換後貼り付け");
+  c.DeclarePlace(QString::fromLatin1(place::kEditMenuConvPaste), ConvPasteSubMenu);
+  Fill(EditMenu, c,
+       {"-", "@EditMenu.TagCase", "-", "@EditMenu.ConvSelText", "-", "@EditMenu.DeleteTag"});
 
-  SearchMenu = bar->addMenu(QString::fromUtf8("検索(&S)"));
-  for (const char* n :
+  SearchMenu = menu("SearchMenu", "検索(&S)");
+  Fill(SearchMenu, c,
        {"FindSimple", "FindReplace", "FindNext", "FindBack", "-", "FindLine", "-", "FindTitle",
-        "FindHead", "FindBody", "-", "FindNextComment", "FindBackComment"})
-    *n == '-' ? (void)SearchMenu->addSeparator() : add(SearchMenu, n);
+        "FindHead", "FindBody", "-", "FindNextComment", "FindBackComment"});
 
-  ViewMenu = bar->addMenu(QString::fromUtf8("表示(&V)"));
-  ToolbarSubMenu = ViewMenu->addMenu(QString::fromUtf8("ツールバー"));
-  ToolbarSubMenu->addAction(
-      MenuAlias(Act(QStringLiteral("Toolbar")), QString::fromUtf8("一般操作"), this));
-  for (const char* n :
-       {"SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar", "RimitBrowseToolbar"})
-    add(ToolbarSubMenu, n);
-  ViewMenu->addSeparator();
-  add(ViewMenu, "SourceTreeView");
-  add(ViewMenu, "SourceCheckView");
+  ViewMenu = menu("ViewMenu", "表示(&V)");
+  ToolbarSubMenu = sub(ViewMenu, "ToolbarSubMenu", "ツールバー");
+  c.DeclarePlace(QStringLiteral("ViewMenu.Toolbars"), ToolbarSubMenu);
+  c.Place(QStringLiteral("ViewMenu.Toolbars"), QStringLiteral("Toolbar"),
+          QString::fromUtf8("一般操作"));
+  Fill(ToolbarSubMenu, c,
+       {"SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar", "RimitBrowseToolbar"});
+  Fill(ViewMenu, c, {"-", "SourceTreeView", "SourceCheckView"});
 
-  // The tag-insertion menu is filled by the tag insertion code.
-  TagInsertMenu = bar->addMenu(QString::fromUtf8("タグ挿入(&I)"));
-  UserTagMenu = bar->addMenu(QString::fromUtf8("登録タグ(&U)"));
+  // Filled whole by the tag insertion code.
+  TagInsertMenu = menu("TagInsertMenu", "タグ挿入(&I)");
+  UserTagMenu = menu("UserTagMenu", "登録タグ(&U)");
 
-  ToolMenu = bar->addMenu(QString::fromUtf8("ツール(&T)"));
-  for (const char* n : {"PreviewMode", "EditMode", "-", "IEPreview", "NNPreview", "-"})
-    *n == '-' ? (void)ToolMenu->addSeparator() : add(ToolMenu, n);
-  ColorPickerSubMenu = ToolMenu->addMenu(QString::fromUtf8("カラーピッカー"));
-  for (const char* n : {"ColorPickHTML32", "ColorPickColName", "ColorPickWebsafe", "ColorPickFull"})
-    add(ColorPickerSubMenu, n);
-  ToolMenu->addSeparator();
-  add(ToolMenu, "Insert_Img");
-  add(ToolMenu, "Insert_ImgMap");
-  ToolMenu->addAction(MenuAlias(Act(QStringLiteral("Insert_InputBox")),
-                                QString::fromUtf8("フォーム部品挿入"), this));
-  ToolMenu->addSeparator();
-  add(ToolMenu, "ViewerOpen");
-  ToolMenu->addSeparator();
-  add(ToolMenu, "N134");
+  ToolMenu = menu("ToolMenu", "ツール(&T)");
+  Fill(ToolMenu, c, {"@ToolMenu.Preview", "-", "@ToolMenu.ExternalPreview", "-"});
+  ColorPickerSubMenu = sub(ToolMenu, "ColorPickerSubMenu", "カラーピッカー");
+  c.DeclarePlace(QString::fromLatin1(place::kToolMenuColorPicker), ColorPickerSubMenu);
+  Fill(ToolMenu, c, {"-", "@ToolMenu.Dialogs", "-", "@ToolMenu.Viewer", "-", "N134"});
 
-  HelpMenu = bar->addMenu(QString::fromUtf8("ヘルプ(&H)"));
-  for (const char* n : {"ZORVET1", "-", "Quendle1", "N27", "-", "A3"})
-    *n == '-' ? (void)HelpMenu->addSeparator() : add(HelpMenu, n);
+  HelpMenu = menu("HelpMenu", "ヘルプ(&H)");
+  Fill(HelpMenu, c, {"ZORVET1", "-", "Quendle1", "N27", "-", "A3"});
 
   // Pop-up menu of the document tabs: close is the default item.
   FileListTabPopup = new QMenu(this);
   FileListTabPopup->setObjectName(QStringLiteral("FileListTabPopup"));
-  for (const char* n : {"FileClose1", "FileCloseAll", "-", "FileOpen1", "FileCreate1",
-                        "FileTmpOpen", "-", "FileSave1", "FileSaveAll"})
-    *n == '-' ? (void)FileListTabPopup->addSeparator() : add(FileListTabPopup, n);
-  FileListTabPopup->setDefaultAction(Act(QStringLiteral("FileClose1")));
+  Fill(FileListTabPopup, c,
+       {"FileClose1", "FileCloseAll", "-", "FileOpen1", "FileCreate1", "@TabPopup.Template", "-",
+        "FileSave1", "FileSaveAll"});
+  FileListTabPopup->setDefaultAction(Cmd("FileClose1"));
 
   // Pop-up menu of the document editors.
   EditorPopup = new QMenu(this);
   EditorPopup->setObjectName(QStringLiteral("EditorPopup"));
-  for (const char* n : {"EditSelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1", "EditCopy1",
-                        "EditPaste1", "EditDelete1", "-", "EditSelectAll1"})
-    *n == '-' ? (void)EditorPopup->addSeparator() : add(EditorPopup, n);
-  EditorPopup->addSeparator();
+  Fill(EditorPopup, c,
+       {"@EditorPopup.SelectTag", "-", "EditUndo", "EditRedo", "-", "EditCut1", "EditCopy1",
+        "EditPaste1", "EditDelete1", "-", "EditSelectAll1", "-"});
   EditorPopup->addMenu(InsertSubMenu);
   EditorPopup->addMenu(ConvPasteSubMenu);
-
-  // Command handlers of this window.
-  auto on = [this](const char* name, auto fn) {
-    connect(Act(QString::fromLatin1(name)), &QAction::triggered, this, fn);
-  };
-  on("FileCreate1", [this] { FileCreate1Execute(); });
-  // Until the wizards exist their commands give an empty document.
-  on("FileCreateWiz", [this] { FileCreate1Execute(); });
-  on("HTMLCreateWiz", [this] { FileCreate1Execute(); });
-  on("FileOpen1", [this] { FileOpen1Execute(); });
-  on("FileSave1", [this] { FileSave1Execute(); });
-  on("FileSaveAs1", [this] { FileSaveAs1Execute(); });
-  on("FileSaveAll", [this] { FileSaveAllExecute(); });
-  on("FilePrint", [this] { FilePrintExecute(); });
-  on("FileClose1", [this] { FileClose1Execute(); });
-  on("FileCloseAll", [this] { FileCloseAllExecute(); });
-  on("FileExitSA", [this] { FileExitSAExecute(); });
-  on("FileExit1", [this] { close(); });
-  // A restore moves the caret with the editor's notifications held back,
-  // so the status bar is refreshed here.
-  on("EditUndo", [this] {
-    if (!DocCount) return;
-    CurrentEditor->Undo();
-    UpdateStatusBar(true);
-  });
-  on("EditRedo", [this] {
-    if (!DocCount) return;
-    CurrentEditor->Redo();
-    UpdateStatusBar(true);
-  });
-  on("EditCut1", [this] {
-    if (DocCount) CurrentEditor->CutWithUndo();
-  });
-  on("EditCopy1", [this] {
-    if (DocCount) CurrentEditor->CopyText();
-  });
-  on("EditPaste1", [this] {
-    if (DocCount) CurrentEditor->PasteWithUndo();
-  });
-  on("EditDelete1", [this] {
-    if (!DocCount) return;
-    CurrentEditor->RecordUndo(4);
-    CurrentEditor->SetSelText(std::string());
-  });
-  on("EditSelectAll1", [this] {
-    if (DocCount) CurrentEditor->SelectAllText();
-  });
-  on("ZORVET1", [this] { ZORVET1Click(); });
-  on("Quendle1", [this] { Quendle1Click(); });
-  on("N27", [this] { N27Click(); });
-  on("A3", [this] { A3Click(); });
-}
-
-QWidget* TMainForm::MakeToolBarButton(QAction* action) {
-  auto* b = new QToolButton(this);
-  b->setDefaultAction(action);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  return b;
 }
 
 void TMainForm::BuildToolBars() {
+  TCommandRegistry& c = *commands_;
   auto bar = [this](const char* name, const char* title) {
     auto* tb = new QToolBar(QString::fromUtf8(title), this);
     tb->setObjectName(QString::fromLatin1(name));
@@ -277,47 +233,34 @@ void TMainForm::BuildToolBars() {
     addToolBar(Qt::TopToolBarArea, tb);
     return tb;
   };
-  auto fill = [this](QToolBar* tb, std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-      if (*n == '-')
-        tb->addSeparator();
-      else
-        tb->addAction(Act(QString::fromLatin1(n)));
-    }
-  };
-  QStyle* st = style();
-  Act(QStringLiteral("FileCreate1"))->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-  Act(QStringLiteral("FileOpen1"))->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-  Act(QStringLiteral("FileSave1"))->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
 
   ToolBar1 = bar("ToolBar1", "一般編集");
-  fill(ToolBar1, {"FileCreate1",
-                  "FileOpen1",
-                  "-",
-                  "FileSave1",
-                  "FileSaveAs1",
-                  "FileSaveAll",
-                  "-",
-                  "FileClose1",
-                  "FileCloseAll",
-                  "-",
-                  "FilePrint",
-                  "-",
-                  "EditUndo",
-                  "EditRedo",
-                  "-",
-                  "EditCut1",
-                  "EditCopy1",
-                  "EditPaste1",
-                  "EditDelete1",
-                  "-",
-                  "EditUCase",
-                  "EditLCase",
-                  "-",
-                  "EditSelectTag",
-                  "-",
-                  "EditDelBackTag",
-                  "EditDelNextTag"});
+  Fill(ToolBar1, c,
+       {"FileCreate1",
+        "FileOpen1",
+        "-",
+        "FileSave1",
+        "FileSaveAs1",
+        "FileSaveAll",
+        "-",
+        "FileClose1",
+        "FileCloseAll",
+        "-",
+        "FilePrint",
+        "-",
+        "EditUndo",
+        "EditRedo",
+        "-",
+        "EditCut1",
+        "EditCopy1",
+        "EditPaste1",
+        "EditDelete1",
+        "-",
+        "@ToolBar1.TagCase",
+        "-",
+        "@ToolBar1.SelectTag",
+        "-",
+        "@ToolBar1.DeleteTag"});
 
   ToolBar3 = bar("ToolBar3", "パスバー");
   PathBar = new QComboBox(ToolBar3);
@@ -333,55 +276,20 @@ void TMainForm::BuildToolBars() {
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
   ToolBar5 = bar("ToolBar5", "検索");
-  fill(ToolBar5, {"FindReplace", "FindSimple", "-"});
+  Fill(ToolBar5, c, {"FindReplace", "FindSimple", "-"});
   FindText = new QLineEdit(ToolBar5);
   FindText->setObjectName(QStringLiteral("FindText"));
   FindText->setFixedWidth(140);
   ToolBar5->addWidget(FindText);
-  fill(ToolBar5,
+  Fill(ToolBar5, c,
        {"-", "FindNext", "FindBack", "-", "FindLine", "-", "FindNextComment", "FindBackComment"});
 
   ToolBar6 = bar("ToolBar6", "カラーツール");
-  fill(ToolBar6, {"PreviewMode", "EditMode", "-", "ColorPickHTML32", "ColorPickColName",
-                  "ColorPickWebsafe", "ColorPickFull"});
+  Fill(ToolBar6, c, {"@ToolBar6.Preview", "-", "@ToolBar6.ColorPicker"});
 
+  // The content of these two belongs to the tag code (THost::Band).
   PageControl1Band = bar("PageControl1Band", "タグ簡単挿入");
-  PageControl1 = new QTabWidget(PageControl1Band);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  for (const char* page : {"文字装飾", "レイアウト", "見出し", "画像・リンク", "テーブル・リスト",
-                           "入力フォーム", "特殊文字", "論理タグ"}) {
-    auto* p = new QToolBar(PageControl1);
-    p->setObjectName(QString::fromUtf8(page));
-    PageControl1->addTab(p, QString::fromUtf8(page));
-  }
-  PageControl1->setMinimumWidth(420);
-  PageControl1->setFixedHeight(PageControl1->tabBar()->sizeHint().height() + 26);
-  PageControl1Band->addWidget(PageControl1);
-
   ToolBar13 = bar("ToolBar13", "閲覧制限フィルタ");
-  ToolBar13->addWidget(new QLabel(QString::fromUtf8("閲覧制限フィルタ："), ToolBar13));
-  auto combo = [this](const char* name, std::initializer_list<const char*> items) {
-    auto* c = new QComboBox(ToolBar13);
-    c->setObjectName(QString::fromLatin1(name));
-    for (const char* i : items) c->addItem(QString::fromLatin1(i));
-    c->setCurrentText(QStringLiteral("-"));
-    ToolBar13->addWidget(c);
-    return c;
-  };
-  IEFilter = combo("IEFilter", {"-", "ie2", "ie3", "ie4", "ie5", "ie6"});
-  NNFilter = combo("NNFilter", {"NN2", "NN3", "NN4", "NN5", "NN6", "-"});
-  ImodeFilter = combo("ImodeFilter", {"i1", "i2", "i3", "i4", "i5", "-"});
-  ToolBar13->addWidget(new QLabel(QString::fromUtf8("以下に制限"), ToolBar13));
-  ToolBar13->addSeparator();
-  auto check = [this](const char* name, const char* text) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), ToolBar13);
-    c->setObjectName(QString::fromLatin1(name));
-    ToolBar13->addWidget(c);
-    return c;
-  };
-  UseIEOnly = check("UseIEOnly", "IE専用要素・属性");
-  UseNNOnly = check("UseNNOnly", "NN専用要素・属性");
-  UseImodeOnly = check("UseImodeOnly", "I-mode専用属性");
 
   // Rows laid out so that every band fits the 979-pixel initial window.
   const std::initializer_list<std::initializer_list<QToolBar*>> rows = {
@@ -414,14 +322,17 @@ void TMainForm::BuildPanes() {
   PageControl2->setObjectName(QStringLiteral("PageControl2"));
   left->addWidget(PageControl2);
 
-  MediaViewerPage = new QWidget(PageControl2);
-  MediaViewerPage->setObjectName(QStringLiteral("MediaViewerPage"));
-  PageControl2->addTab(MediaViewerPage, QString::fromUtf8("メディアビュアー"));
-
-  SourceView = new QTreeWidget(PageControl2);
-  SourceView->setObjectName(QStringLiteral("SourceView"));
-  SourceView->setHeaderHidden(true);
-  PageControl2->addTab(SourceView, QString::fromUtf8("ソース構造"));
+  // Pages whose content another subsystem gives (THost::SetPane).
+  auto page = [this](const char* name, const char* title) {
+    auto* p = new QWidget(PageControl2);
+    p->setObjectName(QString::fromLatin1(name));
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+    PageControl2->addTab(p, QString::fromUtf8(title));
+    return p;
+  };
+  MediaViewerPage = page("MediaViewerPage", "メディアビュアー");
+  SourceTreePage = page("SourceTreePage", "ソース構造");
 
   auto* filePage = new QWidget(PageControl2);
   filePage->setObjectName(QStringLiteral("FilePage"));
@@ -449,7 +360,7 @@ void TMainForm::BuildPanes() {
   buttons->addWidget(FolderRefreshButton);
   fl->addLayout(buttons);
   PageControl2->addTab(filePage, QString::fromUtf8("ファイル"));
-  PageControl2->setCurrentWidget(SourceView);
+  PageControl2->setCurrentWidget(SourceTreePage);
 
   // Right pane.
   Panel2 = new QWidget(Splitter1);
@@ -489,30 +400,36 @@ void TMainForm::BuildPanes() {
   WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
   Panel4->addWidget(WebBrowser);
   Panel4->setCurrentWidget(Dummy);
-  CurrentEditor = Dummy;
   right->addWidget(Panel4, 1);
 
   Panel3 = new QWidget(Panel2);
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFixedHeight(101);
-  auto* bottom = new QVBoxLayout(Panel3);
-  bottom->setContentsMargins(0, 0, 0, 0);
-  bottom->setSpacing(0);
-  ErrorList = new QListWidget(Panel3);
-  ErrorList->setObjectName(QStringLiteral("ErrorList"));
-  bottom->addWidget(ErrorList, 1);
-  auto* quick = new QToolBar(Panel3);
-  quick->setObjectName(QStringLiteral("QuickCommandBar"));
-  const char* names[5] = {"ソース編集(F6)", "簡易プレビュ(F5)", "IEでプレビュー", "NNでプレビュー",
-                          "ソース再色分け"};
-  for (int i = 0; i < 5; ++i) {
-    auto* b = new QToolButton(quick);
-    b->setText(QString::fromUtf8(names[i]));
-    b->setEnabled(false);  // preview and recolouring come with their own code
-    quick->addWidget(b);
-    Panel3Buttons[i] = b;
+  Panel3Layout = new QVBoxLayout(Panel3);
+  Panel3Layout->setContentsMargins(0, 0, 0, 0);
+  Panel3Layout->setSpacing(0);
+  // The error list (THost::SetPane) goes above the quick command buttons.
+  QuickCommandBar = new QToolBar(Panel3);
+  QuickCommandBar->setObjectName(QStringLiteral("QuickCommandBar"));
+  for (const char* id : {place::kQuickEditMode, place::kQuickPreview, place::kQuickIEPreview,
+                         place::kQuickNNPreview, place::kQuickRecolour}) {
+    auto* mark = new QAction(QuickCommandBar);
+    mark->setVisible(false);
+    QuickCommandBar->addAction(mark);
+    // A plain button with the given text that runs the command and follows
+    // its state.
+    commands_->DeclarePlace(QString::fromLatin1(id), [this, mark, id](QAction* command,
+                                                                      const QString& text) {
+      auto* b = new QToolButton(QuickCommandBar);
+      b->setObjectName(QString::fromLatin1(id));
+      b->setText(text.isEmpty() ? command->iconText() : text);
+      b->setEnabled(command->isEnabled());
+      connect(command, &QAction::changed, b, [b, command] { b->setEnabled(command->isEnabled()); });
+      connect(b, &QToolButton::clicked, command, [command] { command->trigger(); });
+      QuickCommandBar->insertWidget(mark, b);
+    });
   }
-  bottom->addWidget(quick);
+  Panel3Layout->addWidget(QuickCommandBar);
   right->addWidget(Panel3);
 
   Splitter1->addWidget(Panel1);
@@ -593,33 +510,33 @@ void TMainForm::ApplyView(const QString& name) {
                          PageControl1Band, ToolBar13, Panel1,   Panel3};
   const auto it = index.find(name);
   if (it == index.end()) return;
-  targets[it->second]->setVisible(Act(name)->isChecked());
+  targets[it->second]->setVisible(commands_->Action(name)->isChecked());
 }
 
 // Each view command inverts its check mark and shows or hides its bar.
 void TMainForm::ToolbarExecute() {
-  Act(QStringLiteral("Toolbar"))->trigger();
+  Cmd("Toolbar")->trigger();
 }
 void TMainForm::SearchToolbarExecute() {
-  Act(QStringLiteral("SearchToolbar"))->trigger();
+  Cmd("SearchToolbar")->trigger();
 }
 void TMainForm::ColorToolbarExecute() {
-  Act(QStringLiteral("ColorToolbar"))->trigger();
+  Cmd("ColorToolbar")->trigger();
 }
 void TMainForm::PathToolBarExecute() {
-  Act(QStringLiteral("PathToolBar"))->trigger();
+  Cmd("PathToolBar")->trigger();
 }
 void TMainForm::TagListToolBarExecute() {
-  Act(QStringLiteral("TagListToolBar"))->trigger();
+  Cmd("TagListToolBar")->trigger();
 }
 void TMainForm::RimitBrowseToolbarExecute() {
-  Act(QStringLiteral("RimitBrowseToolbar"))->trigger();
+  Cmd("RimitBrowseToolbar")->trigger();
 }
 void TMainForm::SourceTreeViewExecute() {
-  Act(QStringLiteral("SourceTreeView"))->trigger();
+  Cmd("SourceTreeView")->trigger();
 }
 void TMainForm::SourceCheckViewExecute() {
-  Act(QStringLiteral("SourceCheckView"))->trigger();
+  Cmd("SourceCheckView")->trigger();
 }
 
 void TMainForm::Splitter1Moved() {
@@ -659,11 +576,7 @@ void TMainForm::FormShow() {
   shown_ = true;
   if (!elementLoadError_.isEmpty()) prompt_->Tell(this, QMessageBox::Warning, elementLoadError_);
   StartGrammarCheck(false);
-  Panel4->setCurrentWidget(DocCount ? static_cast<QWidget*>(CurrentEditor) : Dummy);
-  // Source editing mode; while preview is not built both stay disabled.
-  QAction* preview = Act(QStringLiteral("PreviewMode"));
-  preview->setEnabled(preview->property("built").toBool());
-  Act(QStringLiteral("EditMode"))->setEnabled(false);
+  Panel4->setCurrentWidget(CurrentEditor());
   if (AppFlag().StartUpFunc == 0) {
     // NewFileType 1 and 2 name the wizards; they do not exist yet, and an
     // empty document is what they would start from.
@@ -674,10 +587,7 @@ void TMainForm::FormShow() {
     FileCreate1Execute();
     FileClose1Execute();
   }
-  if (DocCount == 0) {
-    Edit2->setText(AppFlag().DWPath);
-    FListBuild();
-  }
+  if (docCount_ == 0) Edit2->setText(AppFlag().DWPath);
   UpdateCommandStates();
 }
 
@@ -710,8 +620,8 @@ void TMainForm::A3Click() {
 void TMainForm::ReloadSettings() {
   LoadAppSettings(false);
   RefreshPathBarList();
-  ApplyKeyList();
-  RebuildUserTagMenu();
+  commands_->ApplyKeyList();
+  if (host_) emit host_->SettingsChanged();
 }
 
 void TMainForm::RefreshPathBarList() {
@@ -719,25 +629,6 @@ void TMainForm::RefreshPathBarList() {
   PathBar->clear();
   for (const QString& p : FileHistoryList()) PathBar->addItem(p);
   PathBar->setEditText(text);
-}
-
-void TMainForm::RebuildUserTagMenu() {
-  UserTagMenu->clear();
-  int index = 0;
-  for (const std::string& line : UserTags()) {
-    const TUserTag tag = ParseUserTagLine(line);
-    auto* a = UserTagMenu->addAction(enc::DecodeSjis(tag.Caption));
-    if (tag.Shortcut) a->setShortcut(QKeySequence(*tag.Shortcut));
-    a->setStatusTip(enc::DecodeSjis(tag.TagText));
-    a->setToolTip(enc::DecodeSjis(tag.TagText));
-    a->setProperty("userTagIndex", index);
-    // Inserting a user tag is the tag-insertion code's work.
-    a->setEnabled(static_cast<bool>(UserTagHook));
-    connect(a, &QAction::triggered, this, [this, index] {
-      if (UserTagHook) UserTagHook(index);
-    });
-    ++index;
-  }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -757,7 +648,7 @@ bool TMainForm::FormCloseQuery() {
     return false;
   }
   bool anyModified = false;
-  for (int t = 0; t < DocCount; ++t) anyModified |= SourceCodes[TabDocs[t]].Modified;
+  for (int t = 0; t < docCount_; ++t) anyModified |= sourceCodes_[size_t(tabDocs_[t])].Modified;
   if (anyModified &&
       prompt_->Ask(
           this, QMessageBox::Question,

@@ -1,30 +1,30 @@
 #pragma once
 // TMainForm: the main window. It owns the document table (one TSourceCode
 // record and one TRichEditVx per slot, shown through the tabs of
-// FileListTab), every command of the window as a named QAction, the bars and
-// panes, and the status bar.
+// FileListTab), the command registry, the menus, bars and panes, and the
+// status bar.
 //
-// Commands of subsystems that are not built yet exist and stay disabled; the
-// owning code calls SetCommandHandler() to give them their work.
+// Other subsystems never include this header: they get the window's THost
+// (shell/Host.h) from the program's wiring (src/app) and use only that. The
+// public interface here is the program's entry (src/app) and the shell's own
+// tests: the file commands and handlers under their usual names, and
+// read-only views of the document table.
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <array>
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "shell/AppSettings.h"
+#include "shell/Host.h"
 #include "tags/ElementData.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -35,32 +35,11 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QVBoxLayout;
+class TCommandRegistry;
+class TMainFormHost;
 class TPrompt;
 class TRichEditVx;
-
-// One document slot.
-struct TSourceCode {
-  QString FileName;  // full path; empty for a document never saved
-  bool Modified = false;
-  QString FolderPath;   // working folder, with trailing separator
-  int CharCode = 2;     // TKanjiCode: 1 EUC, 2 SJIS, 3 JIS, 4 UTF-8, 7 binary
-  bool HadBom = false;  // a UTF-8 file that began with a byte-order mark
-};
-
-// One row of the command table. Strings are UTF-8.
-struct TCommandDef {
-  const char* Category;  // "" for commands without one
-  const char* Name;      // object name of the QAction
-  const char* Caption;   // menu caption; the key of KeyList.dat
-  const char* Shortcut;  // built-in shortcut in QKeySequence portable text, "" for none
-  const char* IconText;  // short toolbar label, nullptr to use the caption
-  bool Standard;         // platform standard action: KeyList.dat does not apply
-  bool Built;            // false: belongs to later work, disabled until a handler is set
-  bool Window;           // a command of the window table (false: menu-only items)
-};
-
-// Every command of the main window, in declaration order.
-const std::vector<TCommandDef>& MainCommandTable();
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -68,39 +47,26 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
+  // What the other subsystems use.
+  THost& Host() const;
+  TCommandRegistry& Commands() const { return *commands_; }
+
   // Replaces the dialog layer (tests install a scripted one).
   void SetPrompt(std::unique_ptr<TPrompt> prompt);
   TPrompt& Prompt() const { return *prompt_; }
 
-  // ---- commands ----
-  QAction* Act(const QString& name) const;
-  // Gives a later command its work and enables it with the other commands.
-  void SetCommandHandler(const QString& name, std::function<void()> handler);
-  // Applies KeyList.dat assignments; a key taken from one command is removed
-  // from any other command that had it.
-  void ApplyKeyList();
-  // After the configuration dialog's OK: reloads the settings and applies
-  // the history, shortcuts and user tags again.
-  void ReloadSettings();
-  // Rebuilds "登録タグ(&U)" from UserTags(); items are enabled once
-  // UserTagHook is set.
-  void RebuildUserTagMenu();
-
-  // ---- the document table ----
-  std::vector<TSourceCode> SourceCodes;
-  std::vector<TRichEditVx*> Editors;
-  std::array<int, kMaxDocuments> TabDocs{};
-  int DocCount = 0;
-  TRichEditVx* CurrentEditor = nullptr;
-  TRichEditVx* Dummy = nullptr;
-  bool SuppressChange = false;
-
+  // ---- the document table, read only ----
+  int DocCount() const { return docCount_; }
+  const std::vector<TSourceCode>& SourceCodes() const { return sourceCodes_; }
+  const std::vector<TRichEditVx*>& Editors() const { return editors_; }
+  int TabDocs(int tab) const { return tabDocs_[size_t(tab)]; }
   // The current document's slot, or -1 when none is open.
   int CurrentDoc() const;
+  // The current document's editor, or null when none is open: the one place
+  // the current editor is worked out.
+  TRichEditVx* ActiveEditor() const;
 
   // ---- file commands ----
-  // Allocates a slot and its editor; false (with a message) when the table is full.
-  bool CreateNewRichEditVx();
   void FileCreate1Execute();
   void FileOpen1Execute();
   // Opens `path` into a new document; false when it could not be opened.
@@ -117,7 +83,6 @@ class TMainForm : public QMainWindow {
   void FileExitSAExecute();
   void FilePrintExecute();
   void Button1Click();
-  void AddFileHistory(int doc);
   bool FormCloseQuery();
   void FormClose();
 
@@ -136,35 +101,78 @@ class TMainForm : public QMainWindow {
   void Quendle1Click();
   void N27Click();
   void A3Click();
+  // After the configuration dialog's OK: reloads the settings, applies the
+  // history and shortcuts again and tells the subsystems.
+  void ReloadSettings();
 
   // ---- status bar and command states ----
   void UpdateStatusBar(bool selectionOnly);
-  QString StatusText(int panel) const;
-  void FileSave1Update();
-  void EditPaste1Update();
+  QString StatusText(TStatusSlot slot) const;
   void UpdateCommandStates();
   // The one entry point that starts a grammar check.
   void StartGrammarCheck(bool idlePriority);
-  void CheckThreadFinished();
-
-  // ---- the element database, loaded once at creation ----
-  tags::ElementTable ElementTable;
-  void TagDataLoad();
-
-  // ---- hooks for later work ----
-  std::function<void(TRichEditVx*)> EditorCreatedHook;  // a document editor was created
-  std::function<void(TRichEditVx*)> PaintSourceHook;    // colouring pass
-  std::function<bool(bool idle)> CheckStartHook;        // starts a check thread
-  std::function<void()> FListBuildHook;                 // file list rebuild
-  std::function<bool()> CompletionVisibleHook;          // completion pop-up shown
-  std::function<void(int index)> UserTagHook;           // user-tag menu item chosen
 
   // Help manual location (data folder beside the executable).
   static QString HelpFilePath();
   static const char* kSiteUrl;
   static const char* kDownloadUrl;
 
-  // ---- widgets other code reaches by name ----
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  QMenu* createPopupMenu() override;
+
+ private:
+  friend class TMainFormHost;
+
+  void FormCreate();
+  void DeclareCommands();
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildPanes();
+  void BuildStatusBar();
+  void ConnectStateSignals();
+  void RestoreWindow();
+  void RefreshPathBarList();
+  void ApplyView(const QString& name);
+  void TagDataLoad();
+  bool CreateNewRichEditVx();
+  void AddFileHistory(int doc);
+  void FileListTabChange();
+  void SourceEditChange();
+  void SourceEditSelectionChange();
+  void SelectTab(int index);
+  void SetModifiedPanel(int doc);
+  void FileSave1Update();
+  void EditPaste1Update();
+  bool WriteDocument(int doc, const QString& path);
+  bool SaveDocumentAs(int doc);
+  // The editor commands work on this: the active editor, or Dummy.
+  TRichEditVx* CurrentEditor() const;
+  // Emits CurrentDocumentChanged when the current editor is another one.
+  void NoteCurrentDocument();
+  QAction* Cmd(const char* name) const;
+
+  std::unique_ptr<TPrompt> prompt_;
+  TCommandRegistry* commands_ = nullptr;
+  TMainFormHost* host_ = nullptr;
+  QString elementLoadError_;  // reported once the window is shown
+  std::vector<QAction*> viewActions_;
+  bool shown_ = false;
+  bool completionOpen_ = false;
+  QPointer<TRichEditVx> noticedCurrent_;  // the last current editor announced
+
+  // ---- the document table ----
+  std::vector<TSourceCode> sourceCodes_;
+  std::vector<TRichEditVx*> editors_;
+  std::array<int, kMaxDocuments> tabDocs_{};
+  int docCount_ = 0;
+  bool SuppressChange = false;
+
+  // ---- the element database, loaded once at creation ----
+  tags::ElementTable ElementTable;
+
+  // ---- the window's own widgets ----
   QMenu* FileMenu = nullptr;
   QMenu* EditMenu = nullptr;
   QMenu* SearchMenu = nullptr;
@@ -184,70 +192,27 @@ class TMainForm : public QMainWindow {
   QToolBar* ToolBar5 = nullptr;
   QToolBar* ToolBar6 = nullptr;
   QToolBar* PageControl1Band = nullptr;
-  QTabWidget* PageControl1 = nullptr;
   QToolBar* ToolBar13 = nullptr;
   QComboBox* PathBar = nullptr;
   QPushButton* Button1 = nullptr;
   QLineEdit* FindText = nullptr;
-  QComboBox* IEFilter = nullptr;
-  QComboBox* NNFilter = nullptr;
-  QComboBox* ImodeFilter = nullptr;
-  QCheckBox* UseIEOnly = nullptr;
-  QCheckBox* UseNNOnly = nullptr;
-  QCheckBox* UseImodeOnly = nullptr;
   QSplitter* Splitter1 = nullptr;
   QWidget* Panel1 = nullptr;
   QTabWidget* PageControl2 = nullptr;
-  QTreeWidget* SourceView = nullptr;
+  QWidget* MediaViewerPage = nullptr;
+  QWidget* SourceTreePage = nullptr;
   QLineEdit* Edit2 = nullptr;
   QTreeWidget* FileListView = nullptr;
   QPushButton* FolderUpButton = nullptr;
   QPushButton* FolderRefreshButton = nullptr;
-  QWidget* MediaViewerPage = nullptr;
   QWidget* Panel2 = nullptr;
   QTabBar* FileListTab = nullptr;
   QWidget* Panel3 = nullptr;
-  QListWidget* ErrorList = nullptr;
-  std::array<QToolButton*, 5> Panel3Buttons{};  // source edit, preview, IE, NN, recolour
+  QVBoxLayout* Panel3Layout = nullptr;
+  QToolBar* QuickCommandBar = nullptr;
   QStackedWidget* Panel4 = nullptr;
+  TRichEditVx* Dummy = nullptr;
   QWidget* WebBrowser = nullptr;
   std::array<QLabel*, 7> StatusPanels{};
   QProgressBar* ProgressBar = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  QMenu* createPopupMenu() override;
-
- private:
-  void FormCreate();
-  void BuildCommands();
-  void BuildMenus();
-  void BuildToolBars();
-  void BuildPanes();
-  void BuildStatusBar();
-  void ConnectStateSignals();
-  void RestoreWindow();
-  void RefreshPathBarList();
-  void ApplyView(const QString& name);
-  void FileListTabChange();
-  void SourceEditChange();
-  void SourceEditSelectionChange();
-  void SelectTab(int index);
-  void SetModifiedPanel(int doc);
-  void FListBuild();
-  bool WriteDocument(int doc, const QString& path);
-  bool SaveDocumentAs(int doc);
-  bool CloseCurrent(bool* cancelled);
-  QWidget* MakeToolBarButton(QAction* action);
-
-  std::unique_ptr<TPrompt> prompt_;
-  QString elementLoadError_;  // reported once the window is shown
-  std::map<QString, QAction*> actions_;
-  std::map<QString, std::function<void()>> laterHandlers_;
-  std::vector<QAction*> viewActions_;
-  bool shown_ = false;
 };
-
-// The main window of the running program (set by its constructor).
-extern TMainForm* MainForm;

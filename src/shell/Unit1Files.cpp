@@ -17,6 +17,8 @@
 #include "encoding/KanjiConvert.h"
 #include "encoding/KanjiDetect.h"
 #include "encoding/SjisCodec.h"
+#include "shell/Commands.h"
+#include "shell/MainFormHost.h"
 #include "shell/Prompt.h"
 #include "shell/SafeWrite.h"
 #include "shell/ShellFonts.h"
@@ -54,32 +56,51 @@ void EndLinesWithCrLf(std::string& text) {
 
 int TMainForm::CurrentDoc() const {
   const int t = FileListTab->currentIndex();
-  if (DocCount == 0 || t < 0 || t >= DocCount) return -1;
-  return TabDocs[t];
+  if (docCount_ == 0 || t < 0 || t >= docCount_) return -1;
+  return tabDocs_[size_t(t)];
+}
+
+TRichEditVx* TMainForm::ActiveEditor() const {
+  const int d = CurrentDoc();
+  return d >= 0 ? editors_[size_t(d)] : nullptr;
+}
+
+TRichEditVx* TMainForm::CurrentEditor() const {
+  TRichEditVx* ed = ActiveEditor();
+  return ed ? ed : Dummy;
+}
+
+void TMainForm::NoteCurrentDocument() {
+  // A closed document's editor is never the last one announced: closing
+  // announces the next current document before the editor is deleted.
+  TRichEditVx* now = ActiveEditor();
+  if (now == noticedCurrent_.data()) return;
+  noticedCurrent_ = now;
+  if (host_) emit host_->CurrentDocumentChanged(now);
 }
 
 bool TMainForm::CreateNewRichEditVx() {
   auto& used = AppFlag().SlotUsed;
   int slot = -1;
-  for (int i = 0; i < DocCount; ++i)
-    if (!used[i]) {
+  for (int i = 0; i < docCount_; ++i)
+    if (!used[size_t(i)]) {
       slot = i;
       break;
     }
-  if (slot < 0 && DocCount >= kMaxDocuments) {
+  if (slot < 0 && docCount_ >= kMaxDocuments) {
     prompt_->Tell(this, QMessageBox::Warning,
                   QString::fromUtf8("これ以上ファイルを開けません。"
                                     "同時に開けるファイルは%1個までです。")
                       .arg(kMaxDocuments));
     return false;
   }
-  ++DocCount;
+  ++docCount_;
   if (slot < 0) {
-    SourceCodes.resize(DocCount);
-    Editors.resize(DocCount, nullptr);
-    slot = DocCount - 1;
+    sourceCodes_.resize(size_t(docCount_));
+    editors_.resize(size_t(docCount_), nullptr);
+    slot = docCount_ - 1;
   }
-  used[slot] = true;
+  used[size_t(slot)] = true;
 
   const TApplicationFlag& flag = AppFlag();
   auto* ed = new TRichEditVx(Panel4);
@@ -99,25 +120,25 @@ bool TMainForm::CreateNewRichEditVx() {
           [this, ed](const QPoint& p) { EditorPopup->popup(ed->mapToGlobal(p)); });
   connect(ed, &QPlainTextEdit::textChanged, this, [this] { SourceEditChange(); });
   connect(ed, &QPlainTextEdit::cursorPositionChanged, this, [this, ed] {
-    if (ed == CurrentEditor) SourceEditSelectionChange();
+    if (ed == ActiveEditor()) SourceEditSelectionChange();
   });
   connect(ed, &QPlainTextEdit::selectionChanged, this, [this, ed] {
-    if (ed == CurrentEditor) SourceEditSelectionChange();
+    if (ed == ActiveEditor()) SourceEditSelectionChange();
   });
   Panel4->addWidget(ed);
   Panel4->setCurrentWidget(ed);
 
-  Editors[slot] = ed;
-  SourceCodes[slot] = TSourceCode{};
-  CurrentEditor = ed;
+  editors_[size_t(slot)] = ed;
+  sourceCodes_[size_t(slot)] = TSourceCode{};
   AppFlag().NewestDoc = slot;
-  if (EditorCreatedHook) EditorCreatedHook(ed);
+  emit host_->EditorCreated(ed);
   return true;
 }
 
 void TMainForm::SetModifiedPanel(int doc) {
-  StatusPanels[1]->setText(doc >= 0 && SourceCodes[doc].Modified ? QString::fromUtf8("変更済み")
-                                                                 : QString::fromUtf8("変更なし"));
+  StatusPanels[1]->setText(doc >= 0 && sourceCodes_[size_t(doc)].Modified
+                               ? QString::fromUtf8("変更済み")
+                               : QString::fromUtf8("変更なし"));
 }
 
 void TMainForm::FileCreate1Execute() {
@@ -130,10 +151,10 @@ void TMainForm::FileCreate1Execute() {
   {
     const QSignalBlocker block(FileListTab);
     const int t = FileListTab->addTab(Untitled());
-    TabDocs[t] = slot;
+    tabDocs_[size_t(t)] = slot;
     FileListTab->setCurrentIndex(t);
   }
-  TSourceCode& sc = SourceCodes[slot];
+  TSourceCode& sc = sourceCodes_[size_t(slot)];
   sc.Modified = false;
   sc.CharCode = kcSJIS;
   sc.FolderPath = AppFlag().DWPath;
@@ -142,17 +163,19 @@ void TMainForm::FileCreate1Execute() {
   StartGrammarCheck(false);
   UpdateStatusBar(false);
   Edit2->setText(sc.FolderPath);
-  FListBuild();
-  CurrentEditor->SetSelStart(0);
-  CurrentEditor->setFocus();
+  TRichEditVx* ed = CurrentEditor();
+  ed->SetSelStart(0);
+  ed->setFocus();
   SuppressChange = false;
   UpdateCommandStates();
+  NoteCurrentDocument();
 }
 
 void TMainForm::FileOpen1Execute() {
   const int d = CurrentDoc();
-  const QString dir =
-      d >= 0 && !SourceCodes[d].FolderPath.isEmpty() ? SourceCodes[d].FolderPath : AppFlag().DWPath;
+  const QString dir = d >= 0 && !sourceCodes_[size_t(d)].FolderPath.isEmpty()
+                          ? sourceCodes_[size_t(d)].FolderPath
+                          : AppFlag().DWPath;
   const QString path = prompt_->OpenFileName(this, QString::fromUtf8(kFileFilter), dir);
   if (!path.isEmpty()) FileOpenProc(path);
 }
@@ -203,12 +226,12 @@ bool TMainForm::FileOpenProc(const QString& path) {
   {
     const QSignalBlocker block(FileListTab);
     const int t = FileListTab->addTab(QFileInfo(path).fileName());
-    TabDocs[t] = slot;
+    tabDocs_[size_t(t)] = slot;
     FileListTab->setCurrentIndex(t);
   }
-  TRichEditVx* ed = CurrentEditor;
+  TRichEditVx* ed = CurrentEditor();
   ed->SetText(text);
-  TSourceCode& sc = SourceCodes[slot];
+  TSourceCode& sc = sourceCodes_[size_t(slot)];
   sc.CharCode = code;
   sc.HadBom = code == kcUTF8 && bom;
   sc.FileName = absolute;
@@ -216,17 +239,19 @@ bool TMainForm::FileOpenProc(const QString& path) {
   sc.Modified = false;
   PathBar->setEditText(absolute);
   Edit2->setText(sc.FolderPath);
-  if (PaintSourceHook) PaintSourceHook(ed);
+  // Colouring happens here: before the undo memory is reset, while changes
+  // are not marked.
+  emit host_->DocumentOpened(ed);
   SetModifiedPanel(slot);
   ed->SetSelStart(0);
   ed->ScrollCaret();
   ed->setFocus();
   ed->ResetUndo();
-  FListBuild();
   SuppressChange = false;
   UpdateStatusBar(false);
   AddFileHistory(slot);
   UpdateCommandStates();
+  NoteCurrentDocument();
   if (replaced > 0)
     prompt_->Tell(this, QMessageBox::Warning,
                   QString::fromUtf8("%1 文字を Shift_JIS で表せないため「?」に置き換えました。\n%2")
@@ -236,8 +261,8 @@ bool TMainForm::FileOpenProc(const QString& path) {
 }
 
 bool TMainForm::WriteDocument(int doc, const QString& path) {
-  TSourceCode& sc = SourceCodes[doc];
-  std::string text = Editors[doc]->Text();
+  TSourceCode& sc = sourceCodes_[size_t(doc)];
+  std::string text = editors_[size_t(doc)]->Text();
   std::string out;
   int written = kcSJIS;
   if (sc.CharCode == kcBinary) {
@@ -306,6 +331,7 @@ bool TMainForm::WriteDocument(int doc, const QString& path) {
   }
   sc.CharCode = written;
   sc.Modified = false;
+  emit host_->DocumentSaved(editors_[size_t(doc)]);
   return true;
 }
 
@@ -323,12 +349,12 @@ bool TMainForm::FileSaveProc(const QString& path) {
 bool TMainForm::FileSave1Execute() {
   const int d = CurrentDoc();
   if (d < 0) return false;
-  if (SourceCodes[d].FileName.isEmpty()) return FileSaveAs1Execute();
-  return FileSaveProc(SourceCodes[d].FileName);
+  if (sourceCodes_[size_t(d)].FileName.isEmpty()) return FileSaveAs1Execute();
+  return FileSaveProc(sourceCodes_[size_t(d)].FileName);
 }
 
 bool TMainForm::SaveDocumentAs(int doc) {
-  TSourceCode& sc = SourceCodes[doc];
+  TSourceCode& sc = sourceCodes_[size_t(doc)];
   const QString initial = sc.FileName.isEmpty() ? sc.FolderPath : sc.FileName;
   const QString path = prompt_->SaveFileName(this, QString::fromUtf8(kFileFilter), initial);
   if (path.isEmpty()) return false;
@@ -338,8 +364,8 @@ bool TMainForm::SaveDocumentAs(int doc) {
     sc.FileName = old;  // the document is still what it was
     return false;
   }
-  for (int t = 0; t < DocCount; ++t)
-    if (TabDocs[t] == doc) FileListTab->setTabText(t, QFileInfo(sc.FileName).fileName());
+  for (int t = 0; t < docCount_; ++t)
+    if (tabDocs_[size_t(t)] == doc) FileListTab->setTabText(t, QFileInfo(sc.FileName).fileName());
   return true;
 }
 
@@ -349,7 +375,7 @@ bool TMainForm::FileSaveAs1Execute() {
   SetModifiedPanel(d);
   UpdateStatusBar(false);
   AddFileHistory(d);
-  PathBar->setEditText(SourceCodes[d].FileName);
+  PathBar->setEditText(sourceCodes_[size_t(d)].FileName);
   UpdateCommandStates();
   return true;
 }
@@ -357,14 +383,14 @@ bool TMainForm::FileSaveAs1Execute() {
 bool TMainForm::FileSaveAllExecute() {
   SuppressChange = true;
   bool ok = true;
-  for (int t = 0; t < DocCount && ok; ++t) {
-    const int d = TabDocs[t];
-    if (!SourceCodes[d].Modified) continue;
-    ok = SourceCodes[d].FileName.isEmpty() ? SaveDocumentAs(d)
-                                           : WriteDocument(d, SourceCodes[d].FileName);
+  for (int t = 0; t < docCount_ && ok; ++t) {
+    const int d = tabDocs_[size_t(t)];
+    const TSourceCode& sc = sourceCodes_[size_t(d)];
+    if (!sc.Modified) continue;
+    ok = sc.FileName.isEmpty() ? SaveDocumentAs(d) : WriteDocument(d, sc.FileName);
   }
   SuppressChange = false;
-  if (DocCount) {
+  if (docCount_) {
     SetModifiedPanel(CurrentDoc());
     UpdateStatusBar(false);
   }
@@ -373,7 +399,7 @@ bool TMainForm::FileSaveAllExecute() {
 }
 
 bool TMainForm::FileClosed(int slot) {
-  if (!SourceCodes[slot].Modified) return true;
+  if (!sourceCodes_[size_t(slot)].Modified) return true;
   const auto answer =
       prompt_->Ask(this, QMessageBox::Information,
                    QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"),
@@ -382,55 +408,53 @@ bool TMainForm::FileClosed(int slot) {
   if (answer != QMessageBox::Yes) return false;
   FileSave1Execute();
   // A cancelled save-as or a failed write keeps the document open.
-  return !SourceCodes[slot].Modified;
+  return !sourceCodes_[size_t(slot)].Modified;
 }
 
 bool TMainForm::FileClose1Execute() {
-  if (DocCount == 0) return true;
+  if (docCount_ == 0) return true;
   const int t = FileListTab->currentIndex();
   if (t < 0) return true;
-  const int s = TabDocs[t];
+  const int s = tabDocs_[size_t(t)];
   if (!FileClosed(s)) return false;
 
-  TRichEditVx* ed = Editors[s];
+  TRichEditVx* ed = editors_[size_t(s)];
+  emit host_->DocumentClosing(ed);
   Panel4->removeWidget(ed);
   ed->hide();
   ed->deleteLater();
-  Editors[s] = nullptr;
+  editors_[size_t(s)] = nullptr;
   {
     const QSignalBlocker block(FileListTab);
     FileListTab->removeTab(t);
   }
-  AppFlag().SlotUsed[s] = false;
-  --DocCount;
-  for (int i = t; i < DocCount; ++i) TabDocs[i] = TabDocs[i + 1];
+  AppFlag().SlotUsed[size_t(s)] = false;
+  --docCount_;
+  for (int i = t; i < docCount_; ++i) tabDocs_[size_t(i)] = tabDocs_[size_t(i) + 1];
 
-  if (DocCount > 0) {
-    const int nt = t < DocCount ? t : t - 1;
+  if (docCount_ > 0) {
+    const int nt = t < docCount_ ? t : t - 1;
     {
       const QSignalBlocker block(FileListTab);
       FileListTab->setCurrentIndex(nt);
     }
-    CurrentEditor = Editors[TabDocs[nt]];
-    SetModifiedPanel(TabDocs[nt]);
+    SetModifiedPanel(tabDocs_[size_t(nt)]);
     FileListTabChange();
     UpdateStatusBar(true);
   } else {
     StatusPanels[1]->clear();
-    SourceView->clear();
-    CurrentEditor = Dummy;
     Panel4->setCurrentWidget(Dummy);
     PathBar->setEditText(QString());
     Edit2->setText(AppFlag().DWPath);
-    FListBuild();
   }
   UpdateCommandStates();
+  NoteCurrentDocument();
   return true;
 }
 
 void TMainForm::FileCloseAllExecute() {
   // A cancelled question ends the whole command.
-  const int n = DocCount;
+  const int n = docCount_;
   for (int i = 0; i < n; ++i)
     if (!FileClose1Execute()) break;
 }
@@ -444,8 +468,9 @@ void TMainForm::FilePrintExecute() {
   const int d = CurrentDoc();
   if (d < 0) return;
   QPrinter printer;
-  printer.setDocName(SourceCodes[d].FileName.isEmpty() ? Untitled() : SourceCodes[d].FileName);
-  if (prompt_->ChoosePrinter(this, &printer)) CurrentEditor->print(&printer);
+  const QString& name = sourceCodes_[size_t(d)].FileName;
+  printer.setDocName(name.isEmpty() ? Untitled() : name);
+  if (prompt_->ChoosePrinter(this, &printer)) CurrentEditor()->print(&printer);
 }
 
 void TMainForm::Button1Click() {
@@ -453,18 +478,19 @@ void TMainForm::Button1Click() {
   if (path.isEmpty()) return;
   // A history entry whose file has gone is told, not silently ignored:
   // FileOpenProc says why a path does not open.
-  if (FileOpenProc(path)) PathBar->setEditText(SourceCodes[AppFlag().NewestDoc].FileName);
+  if (FileOpenProc(path))
+    PathBar->setEditText(sourceCodes_[size_t(AppFlag().NewestDoc)].FileName);
 }
 
 void TMainForm::AddFileHistory(int doc) {
-  const QString name = SourceCodes[doc].FileName;
+  const QString name = sourceCodes_[size_t(doc)].FileName;
   if (name.isEmpty()) return;
   ::AddFileHistory(name);
   RefreshPathBarList();
 }
 
 void TMainForm::SelectTab(int index) {
-  if (index < 0 || index >= DocCount || index == FileListTab->currentIndex()) return;
+  if (index < 0 || index >= docCount_ || index == FileListTab->currentIndex()) return;
   FileListTab->setCurrentIndex(index);  // runs FileListTabChange
 }
 
@@ -474,29 +500,28 @@ void TMainForm::FileListTabChange() {
     Panel4->setCurrentWidget(Dummy);
     return;
   }
-  TRichEditVx* ed = Editors[d];
+  TRichEditVx* ed = editors_[size_t(d)];
   Panel4->setCurrentWidget(ed);
-  CurrentEditor = ed;
-  const TSourceCode& sc = SourceCodes[d];
+  const TSourceCode& sc = sourceCodes_[size_t(d)];
   PathBar->setEditText(sc.FileName);
   if (!sc.FolderPath.isEmpty()) Edit2->setText(sc.FolderPath);
   ed->setFocus();
-  FListBuild();
   UpdateStatusBar(false);
   UpdateCommandStates();
+  NoteCurrentDocument();
 }
 
 void TMainForm::SourceEditChange() {
-  if (SuppressChange || DocCount == 0) return;
+  if (SuppressChange || docCount_ == 0) return;
   const int d = CurrentDoc();
   if (d < 0) return;
-  if (!SourceCodes[d].Modified) {
-    SourceCodes[d].Modified = true;
+  if (!sourceCodes_[size_t(d)].Modified) {
+    sourceCodes_[size_t(d)].Modified = true;
     StatusPanels[1]->setText(QString::fromUtf8("変更済み"));
     UpdateCommandStates();
     return;
   }
   // Later keystrokes change only what undo and redo can do.
-  Act(QStringLiteral("EditUndo"))->setEnabled(CurrentEditor->CanUndo());
-  Act(QStringLiteral("EditRedo"))->setEnabled(CurrentEditor->CanRedo());
+  Cmd("EditUndo")->setEnabled(CurrentEditor()->CanUndo());
+  Cmd("EditRedo")->setEnabled(CurrentEditor()->CanRedo());
 }

@@ -7,18 +7,22 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <initializer_list>
-#include <iterator>
 
 #include "editor/RichEditVx.h"
-#include "shell/Unit1.h"
+#include "encoding/SjisCodec.h"
+#include "shell/Anchors.h"
+#include "shell/AppSettings.h"
+#include "shell/Commands.h"
+#include "shell/Host.h"
+#include "tags/TagCommands.h"
+#include "tags/TagInputControl.h"
 #include "tags/TagInsertUi.h"
 
 namespace {
 
-// "-" separates groups; "@..." starts a labelled group of the palette.
+// "-" separates groups.
 using Names = std::initializer_list<const char*>;
 
 const Names kDecoration = {"Insert_B",     "Insert_I",       "Insert_U",     "Insert_tt",
@@ -36,8 +40,6 @@ const Names kCharacters = {"Insert_nbsp", "Insert_amp", "Insert_lt",   "Insert_g
 const Names kLogical = {"Insert_em",   "Insert_strong", "Insert_cite", "Insert_dfn",
                         "Insert_code", "Insert_kbd",    "Insert_var",  "Insert_samp",
                         "Insert_abbr", "Insert_acronym"};
-const Names kImageLink = {"Insert_Img", "Insert_ImgMap"};
-const Names kForm = {"Insert_InputBox"};
 
 // The heading groups: palette label, sub-menu caption, name suffix.
 struct HeadingGroup {
@@ -54,26 +56,19 @@ QString HeadingName(int level, const HeadingGroup& g) {
   return QStringLiteral("Insert_H%1%2").arg(level).arg(QString::fromLatin1(g.Suffix));
 }
 
-// An insertion command, or else an action of the window (the dialogs').
-QAction* Find(TTagInsertUi& ui, const char* name) {
-  const QString n = QString::fromLatin1(name);
-  if (QAction* a = ui.InsertAction(n)) return a;
-  return ui.Form().Act(n);
-}
-
-void AddAll(TTagInsertUi& ui, QWidget* target, Names names) {
+void AddAll(const TTagInsertUi& ui, QWidget* target, Names names) {
   for (const char* n : names) {
     if (*n == '-') {
-      if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
-      if (auto* t = qobject_cast<QToolBar*>(target)) t->addSeparator();
+      auto* sep = new QAction(target);
+      sep->setSeparator(true);
+      target->addAction(sep);
       continue;
     }
-    if (QAction* a = Find(ui, n)) target->addAction(a);
+    target->addAction(ui.InsertAction(QString::fromLatin1(n)));
   }
 }
 
-void FillMenu(TTagInsertUi& ui, QMenu* menu) {
-  if (!menu || !menu->actions().isEmpty()) return;
+void FillMenu(const TTagInsertUi& ui, QMenu* menu) {
   menu->addAction(ui.InsertAction(QStringLiteral("FirstInsert1")));
   menu->addSeparator();
   auto sub = [&](const char* title, Names names) {
@@ -95,90 +90,156 @@ void FillMenu(TTagInsertUi& ui, QMenu* menu) {
   sub("論理タグ", kLogical);
 }
 
-void FillPalettes(TTagInsertUi& ui, QTabWidget* pages) {
-  if (!pages) return;
-  auto page = [pages](int index) -> QToolBar* {
-    auto* bar = qobject_cast<QToolBar*>(pages->widget(index));
-    if (!bar || !bar->actions().isEmpty()) return nullptr;
+// The eight palette pages; the image/link and form pages are places the
+// markup dialogs' commands join.
+QTabWidget* BuildPalettes(const TTagInsertUi& ui, QToolBar* band, TCommandRegistry& commands) {
+  auto* pages = new QTabWidget(band);
+  pages->setObjectName(QStringLiteral("PageControl1"));
+  std::vector<QToolBar*> bars;
+  for (const char* title : {"文字装飾", "レイアウト", "見出し", "画像・リンク", "テーブル・リスト",
+                            "入力フォーム", "特殊文字", "論理タグ"}) {
+    auto* bar = new QToolBar(pages);
+    bar->setObjectName(QString::fromUtf8(title));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return bar;
-  };
-  const Names* simple[8] = {&kDecoration, &kLayout, nullptr,      &kImageLink,
-                            &kTableList,  &kForm,   &kCharacters, &kLogical};
-  for (int i = 0; i < pages->count() && i < 8; ++i) {
-    QToolBar* bar = page(i);
-    if (!bar) continue;
-    if (simple[i]) {
-      AddAll(ui, bar, *simple[i]);
-      continue;
-    }
-    for (int g = 0; g < 4; ++g) {
-      if (g > 0) {
-        bar->addSeparator();
-        bar->addWidget(new QLabel(QString::fromUtf8(kHeadings[g].Label), bar));
-      }
-      for (int level = 1; level <= 6; ++level)
-        bar->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
-    }
+    pages->addTab(bar, QString::fromUtf8(title));
+    bars.push_back(bar);
   }
+  pages->setMinimumWidth(420);
+  pages->setFixedHeight(pages->tabBar()->sizeHint().height() + 26);
+  band->addWidget(pages);
+
+  AddAll(ui, bars[0], kDecoration);
+  AddAll(ui, bars[1], kLayout);
+  for (int g = 0; g < 4; ++g) {
+    if (g > 0) {
+      bars[2]->addSeparator();
+      bars[2]->addWidget(new QLabel(QString::fromUtf8(kHeadings[g].Label), bars[2]));
+    }
+    for (int level = 1; level <= 6; ++level)
+      bars[2]->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
+  }
+  commands.DeclarePlace(QString::fromLatin1(place::kPaletteImageLink), bars[3]);
+  AddAll(ui, bars[4], kTableList);
+  commands.DeclarePlace(QString::fromLatin1(place::kPaletteForm), bars[5]);
+  AddAll(ui, bars[6], kCharacters);
+  AddAll(ui, bars[7], kLogical);
+  return pages;
 }
 
-void ConnectFilter(TTagInsertUi& ui, TMainForm& form) {
-  auto fill = [](QComboBox* c, const auto& items) {
-    if (!c) return;
-    if (c->count() == 0)
-      for (const char* i : items) c->addItem(QString::fromLatin1(i));
+void BuildFilterBar(TTagInsertUi& ui, QToolBar* band) {
+  band->addWidget(new QLabel(QString::fromUtf8("閲覧制限フィルタ："), band));
+  auto combo = [band](const char* name, const auto& items) {
+    auto* c = new QComboBox(band);
+    c->setObjectName(QString::fromLatin1(name));
+    for (const char* i : items) c->addItem(QString::fromLatin1(i));
     // The lists accept only their own items.
     c->setEditable(false);
     c->setCurrentText(QStringLiteral("-"));
+    band->addWidget(c);
+    return c;
   };
-  fill(form.IEFilter, tags::kIEFilterItems);
-  fill(form.NNFilter, tags::kNNFilterItems);
-  fill(form.ImodeFilter, tags::kImodeFilterItems);
-  for (QComboBox* c : {form.IEFilter, form.NNFilter, form.ImodeFilter})
-    if (c)
-      QObject::connect(c, &QComboBox::currentTextChanged, &ui, [&ui] { ui.ReadFilterControls(); });
-  for (QCheckBox* c : {form.UseIEOnly, form.UseNNOnly, form.UseImodeOnly})
-    if (c) {
-      c->setChecked(false);
-      QObject::connect(c, &QCheckBox::toggled, &ui, [&ui] { ui.ReadFilterControls(); });
-    }
+  TFilterControls f;
+  f.IEFilter = combo("IEFilter", tags::kIEFilterItems);
+  f.NNFilter = combo("NNFilter", tags::kNNFilterItems);
+  f.ImodeFilter = combo("ImodeFilter", tags::kImodeFilterItems);
+  band->addWidget(new QLabel(QString::fromUtf8("以下に制限"), band));
+  band->addSeparator();
+  auto check = [band](const char* name, const char* text) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), band);
+    c->setObjectName(QString::fromLatin1(name));
+    band->addWidget(c);
+    return c;
+  };
+  f.UseIEOnly = check("UseIEOnly", "IE専用要素・属性");
+  f.UseNNOnly = check("UseNNOnly", "NN専用要素・属性");
+  f.UseImodeOnly = check("UseImodeOnly", "I-mode専用属性");
+  ui.SetFilterControls(f);
+  for (QComboBox* c : {f.IEFilter, f.NNFilter, f.ImodeFilter})
+    QObject::connect(c, &QComboBox::currentTextChanged, &ui, [&ui] { ui.ReadFilterControls(); });
+  for (QCheckBox* c : {f.UseIEOnly, f.UseNNOnly, f.UseImodeOnly})
+    QObject::connect(c, &QCheckBox::toggled, &ui, [&ui] { ui.ReadFilterControls(); });
   ui.ReadFilterControls();
 }
 
-// The user-tag items are built before the hook exists and start disabled.
-void EnableUserTags(QMenu* menu) {
-  if (!menu) return;
-  for (QAction* a : menu->actions())
-    if (a->property("userTagIndex").isValid()) a->setEnabled(true);
+// "登録タグ(&U)" from the lines of UserTagList.dat.
+void BuildUserTagMenu(TTagInsertUi& ui, QMenu* menu) {
+  menu->clear();
+  int index = 0;
+  for (const std::string& line : UserTags()) {
+    const TUserTag tag = ParseUserTagLine(line);
+    QAction* a = menu->addAction(enc::DecodeSjis(tag.Caption));
+    if (tag.Shortcut) a->setShortcut(QKeySequence(*tag.Shortcut));
+    a->setStatusTip(enc::DecodeSjis(tag.TagText));
+    a->setToolTip(enc::DecodeSjis(tag.TagText));
+    a->setProperty("userTagIndex", index);
+    QObject::connect(a, &QAction::triggered, &ui, [&ui, index] { ui.UserTagClick(index); });
+    ++index;
+  }
 }
 
 }  // namespace
 
-TTagInsertUi* AttachTagInsertion(TMainForm& form) {
-  auto* ui = new TTagInsertUi(form);
-  for (const tags::TInsertCommandDef& def : tags::InsertCommandTable())
-    ui->InsertAction(QString::fromStdString(def.Name));
+TTagInsertUi* AttachTagInsertion(THost& host) {
+  TCommandRegistry& c = host.Commands();
+  DeclareTagCommands(c);
+  auto* ui = new TTagInsertUi(host);
 
-  form.SetCommandHandler(QStringLiteral("PaintTag"), [ui] { ui->PaintTagExecute(); });
-  // No state rule of the window covers it; the handler checks for a document.
-  form.Act(QStringLiteral("PaintTag"))->setEnabled(true);
-  form.SetCommandHandler(QStringLiteral("EditPaste1"), [ui] { ui->EditPaste1(); });
-  form.PaintSourceHook = [ui](TRichEditVx* ed) { ui->PaintSource(ed); };
-  form.UserTagHook = [ui](int index) { ui->UserTagClick(index); };
-  EnableUserTags(form.UserTagMenu);
-  if (form.UserTagMenu)
-    QObject::connect(form.UserTagMenu, &QMenu::aboutToShow, ui,
-                     [&form] { EnableUserTags(form.UserTagMenu); });
-
-  if (QToolButton* b = form.Panel3Buttons[4]) {
-    b->setEnabled(true);
-    QObject::connect(b, &QToolButton::clicked, ui, [ui] { ui->Button4Click(); });
+  for (const tags::TInsertCommandDef& def : tags::InsertCommandTable()) {
+    const QString name = QString::fromStdString(def.Name);
+    switch (def.Kind) {
+      case tags::TInsertKind::Paired:
+        c.SetHandler(name, [ui, name] { ui->Insert_Tag(name); });
+        break;
+      case tags::TInsertKind::Single:
+        c.SetHandler(name, [ui, name] { ui->Insert_Tag2(name); });
+        break;
+      case tags::TInsertKind::List:
+      case tags::TInsertKind::Skeleton:
+        c.SetHandler(name, [ui, name] { ui->RunInsertCommand(name); });
+        break;
+    }
   }
+  c.SetHandler(QStringLiteral("PaintTag"), [ui] { ui->PaintTagExecute(); });
+  c.SetHandler(QStringLiteral("EditPaste1"), [ui] { ui->EditPaste1(); });
+  QObject::connect(&host, &THost::DocumentOpened, ui,
+                   [ui](TRichEditVx* ed) { ui->PaintSource(ed); });
 
-  FillMenu(*ui, form.TagInsertMenu);
-  FillPalettes(*ui, form.PageControl1);
-  ConnectFilter(*ui, form);
-  form.UpdateCommandStates();
+  FillMenu(*ui, host.OwnedMenu(TMenuSlot::TagInsert));
+  QTabWidget* palettes = BuildPalettes(*ui, host.Band(TBand::TagPalettes), c);
+  BuildFilterBar(*ui, host.Band(TBand::RestrictFilter));
+
+  // The palettes follow the open document; with none they show their
+  // first page.
+  auto follow = [palettes](TRichEditVx* ed) {
+    palettes->setEnabled(ed != nullptr);
+    if (!ed) palettes->setCurrentIndex(0);
+  };
+  follow(host.ActiveEditor());
+  QObject::connect(&host, &THost::CurrentDocumentChanged, palettes, follow);
+
+  QMenu* userTags = host.OwnedMenu(TMenuSlot::UserTags);
+  BuildUserTagMenu(*ui, userTags);
+  QObject::connect(&host, &THost::SettingsChanged, ui,
+                   [ui, userTags] { BuildUserTagMenu(*ui, userTags); });
   return ui;
+}
+
+TTagInputControl* AttachCompletion(THost& host, const TTagInsertUi& insertUi) {
+  TTagInputHost aids;
+  aids.CurrentEditor = [&host] { return host.ActiveEditor(); };
+  aids.CurrentFileName = [&host] {
+    const std::optional<TSourceCode> doc = host.CurrentDocument();
+    return doc ? doc->FileName : QString();
+  };
+  aids.DoctypePanelText = [&host] { return host.StatusText(TStatusSlot::DocType); };
+  aids.Elements = [&host] { return &host.Elements(); };
+  aids.RestrictFilter = [&insertUi] { return insertUi.RestrictFilter(); };
+  auto* completion = new TTagInputControl(std::move(aids), host.Window());
+  completion->setParent(&host);
+  QObject::connect(completion, &TTagInputControl::PopupOpenChanged, &host,
+                   [&host](bool open) { host.SetCompletionOpen(open); });
+  // Attached before the window is shown, so every document editor passes here.
+  QObject::connect(&host, &THost::EditorCreated, completion,
+                   [completion](TRichEditVx* ed) { completion->AttachEditor(ed); });
+  return completion;
 }

@@ -43,6 +43,12 @@ TTagInputControl::~TTagInputControl() {
   delete wnd_.data();
 }
 
+void TTagInputControl::SetPopupOpen(bool open) {
+  if (open_ == open) return;
+  open_ = open;
+  emit PopupOpenChanged(open);
+}
+
 TTagInputWnd* TTagInputControl::TagInputWnd() const {
   return wnd_;
 }
@@ -312,7 +318,7 @@ void TTagInputControl::TagInputSetStart(int offset) {
     wnd_->FillAttributes(*table, Picked.CurrentTagName, filter);
 
   PlacePopup(ed, offset);
-  open_ = true;
+  SetPopupOpen(true);
   wnd_->show();
   wnd_->TagInput->setFocus(Qt::PopupFocusReason);
   {
@@ -337,7 +343,7 @@ void TTagInputControl::UpperCaseTag() {
 
 void TTagInputControl::TagInputSetEnd() {
   if (!open_ || !wnd_) return;
-  open_ = false;
+  SetPopupOpen(false);
   wnd_->hide();
   const TApplicationFlag& f = AppFlag();
   if (!f.TagPaster) return;

@@ -88,7 +88,12 @@ class TTagInputControl : public QObject {
   // and the indentation of Enter).
   void PasteMarkup(TRichEditVx* editor, const std::string& sjis);
 
+ signals:
+  // The pop-up opened or closed (the window starts no check meanwhile).
+  void PopupOpenChanged(bool open);
+
  private:
+  void SetPopupOpen(bool open);
   TRichEditVx* Editor() const;
   void PlacePopup(TRichEditVx* editor, int offset);
 

@@ -5,10 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QKeySequence>
-#include <QLabel>
 #include <QPalette>
-#include <QProgressBar>
 #include <QTextCursor>
 
 #include <iterator>
@@ -16,7 +13,8 @@
 
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
-#include "shell/Unit1.h"
+#include "shell/Commands.h"
+#include "shell/Host.h"
 
 namespace {
 
@@ -145,44 +143,27 @@ void TagPickupedPaste(TRichEditVx* ed, const std::string& sjis) {
 
 // ---- TTagInsertUi ----
 
-TTagInsertUi::TTagInsertUi(TMainForm& form) : QObject(&form), form_(form) {}
+TTagInsertUi::TTagInsertUi(THost& host) : QObject(&host), host_(host) {}
 
 TRichEditVx* TTagInsertUi::Editor() const {
-  if (form_.DocCount <= 0 || !form_.CurrentEditor || form_.CurrentEditor == form_.Dummy)
-    return nullptr;
-  return form_.CurrentEditor;
+  return host_.ActiveEditor();
 }
 
 void TTagInsertUi::PaintSource(TRichEditVx* control) {
   if (!control) return;
-  QLabel* panel = form_.StatusPanels[4];
-  QProgressBar* bar = form_.ProgressBar;
   const bool show = control->TextLength() >= kShowProgressBytes && !AppFlag().SimpleMode;
   if (show) {
     // Painted at once, without an event loop: nothing else may run while
     // the document is being coloured.
-    if (panel) {
-      panel->setText(QString::fromUtf8("色分け処理中"));
-      panel->repaint();
-    }
-    if (bar) {
-      bar->setRange(0, 7);
-      bar->setValue(0);
-      bar->show();
-      bar->repaint();
-    }
+    host_.SetStatusText(TStatusSlot::Colouring, QString::fromUtf8("色分け処理中"), true);
+    host_.ShowProgress(0, 7);
   }
-  ::PaintSource(control, [bar, show](int step) {
-    if (!show || !bar) return;
-    bar->setValue(step);
-    bar->repaint();
+  ::PaintSource(control, [this, show](int step) {
+    if (show) host_.ShowProgress(step, 7);
   });
   if (show) {
-    if (bar) bar->hide();
-    if (panel) {
-      panel->clear();
-      panel->repaint();
-    }
+    host_.HideProgress();
+    host_.SetStatusText(TStatusSlot::Colouring, QString(), true);
   }
 }
 
@@ -262,53 +243,19 @@ void TTagInsertUi::UserTagClick(int index) {
   ed->setFocus();
 }
 
-QAction* TTagInsertUi::InsertAction(const QString& name) {
-  auto it = actions_.find(name);
-  if (it != actions_.end()) return it->second;
-  const tags::TInsertCommandDef* def = tags::FindInsertCommand(name.toStdString());
-  if (!def) return nullptr;
-  auto* a = new QAction(enc::DecodeSjis(def->Caption), &form_);
-  a->setObjectName(name);
-  a->setProperty("category", QString::fromUtf8("タグ挿入"));
-  // The main window's document-state rule enables only built commands.
-  a->setProperty("built", true);
-  a->setIconText(enc::DecodeSjis(def->Label).replace(u'&', QStringLiteral("&&")));
-  const QString hint = enc::DecodeSjis(def->Hint);
-  a->setToolTip(hint);
-  a->setStatusTip(hint);
-  if (!def->Shortcut.empty()) {
-    a->setShortcut(QKeySequence(QString::fromStdString(def->Shortcut)));
-    a->setShortcutContext(Qt::WindowShortcut);
-  }
-  form_.addAction(a);
-  // The window disables the commands it knows of while no document is
-  // open; the rest are reached only through the menu and palettes, which it
-  // disables as a whole. Every handler checks for a document itself.
-  a->setEnabled(true);
-  switch (def->Kind) {
-    case tags::TInsertKind::Paired:
-      connect(a, &QAction::triggered, this, [this, name] { Insert_Tag(name); });
-      break;
-    case tags::TInsertKind::Single:
-      connect(a, &QAction::triggered, this, [this, name] { Insert_Tag2(name); });
-      break;
-    case tags::TInsertKind::List:
-    case tags::TInsertKind::Skeleton:
-      connect(a, &QAction::triggered, this, [this, name] { RunInsertCommand(name); });
-      break;
-  }
-  actions_[name] = a;
-  return a;
+QAction* TTagInsertUi::InsertAction(const QString& name) const {
+  return host_.Commands().Action(name);
 }
 
 void TTagInsertUi::ReadFilterControls() {
   auto text = [](QComboBox* c, const char* fallback) {
     return c ? c->currentText().toStdString() : std::string(fallback);
   };
-  filter_.IEFilter = text(form_.IEFilter, "-");
-  filter_.NNFilter = text(form_.NNFilter, "-");
-  filter_.ImodeFilter = text(form_.ImodeFilter, "-");
-  filter_.UseIEOnly = form_.UseIEOnly && form_.UseIEOnly->isChecked();
-  filter_.UseNNOnly = form_.UseNNOnly && form_.UseNNOnly->isChecked();
-  filter_.UseImodeOnly = form_.UseImodeOnly && form_.UseImodeOnly->isChecked();
+  const TFilterControls& c = filterControls_;
+  filter_.IEFilter = text(c.IEFilter, "-");
+  filter_.NNFilter = text(c.NNFilter, "-");
+  filter_.ImodeFilter = text(c.ImodeFilter, "-");
+  filter_.UseIEOnly = c.UseIEOnly && c.UseIEOnly->isChecked();
+  filter_.UseNNOnly = c.UseNNOnly && c.UseNNOnly->isChecked();
+  filter_.UseImodeOnly = c.UseImodeOnly && c.UseImodeOnly->isChecked();
 }

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "shell/AppSettings.h"
@@ -15,7 +14,9 @@
 #include "tags/TagPaint.h"
 
 class QAction;
-class TMainForm;
+class QCheckBox;
+class QComboBox;
+class THost;
 class TRichEditVx;
 
 // Recolours the whole text of `control` from the current settings, in one
@@ -30,14 +31,24 @@ void PaintSource(TRichEditVx* control, const std::function<void(int)>& progress 
 // for an empty text. The clipboard is not used.
 void TagPickupedPaste(TRichEditVx* editor, const std::string& sjis);
 
+// The restriction filter toolbar's controls.
+struct TFilterControls {
+  QComboBox* IEFilter = nullptr;
+  QComboBox* NNFilter = nullptr;
+  QComboBox* ImodeFilter = nullptr;
+  QCheckBox* UseIEOnly = nullptr;
+  QCheckBox* UseNNOnly = nullptr;
+  QCheckBox* UseImodeOnly = nullptr;
+};
+
 // The insertion side of the main window: its commands' handlers and the
-// restriction filter state the completion pop-up reads.
+// restriction filter state the completion pop-up reads. A child of the host.
 class TTagInsertUi : public QObject {
   Q_OBJECT
  public:
-  explicit TTagInsertUi(TMainForm& form);
+  explicit TTagInsertUi(THost& host);
 
-  TMainForm& Form() const { return form_; }
+  THost& Host() const { return host_; }
 
   // Whole-text colouring with "色分け処理中" and the progress bar shown for
   // texts large enough to take a noticeable time.
@@ -61,11 +72,12 @@ class TTagInsertUi : public QObject {
   // The item `index` of "登録タグ(&U)" (a line of UserTagList.dat).
   void UserTagClick(int index);
 
-  // The insertion command actions, created on first use.
-  QAction* InsertAction(const QString& name);
+  // An insertion command's action (the registry's; fatal for an unknown name).
+  QAction* InsertAction(const QString& name) const;
 
   // ---- restriction filter ----
   const tags::TRestrictFilterState& RestrictFilter() const { return filter_; }
+  void SetFilterControls(const TFilterControls& controls) { filterControls_ = controls; }
   // Reads the toolbar's lists and check boxes into the state.
   void ReadFilterControls();
 
@@ -73,7 +85,7 @@ class TTagInsertUi : public QObject {
   TRichEditVx* Editor() const;  // the current document's editor, or null
   void Run(const tags::TInsertCommandDef& def);
 
-  TMainForm& form_;
-  std::map<QString, QAction*> actions_;
+  THost& host_;
+  TFilterControls filterControls_;
   tags::TRestrictFilterState filter_;
 };

@@ -1,5 +1,6 @@
 # Tag insertion: the command table and texts (core) and the main window's
-# insertion commands, palettes, paste and whole-document colouring (widgets).
+# insertion commands, palettes, paste and whole-document colouring, and the
+# one call that attaches the tag subsystem to the window (widgets).
 tavix_core_library(tags_insert_core
   ${CMAKE_CURRENT_LIST_DIR}/TagInsert.h
   ${CMAKE_CURRENT_LIST_DIR}/TagInsert.cpp
@@ -10,5 +11,7 @@ tavix_widget_library(tags_insert
   ${CMAKE_CURRENT_LIST_DIR}/TagInsertUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TagAttach.h
   ${CMAKE_CURRENT_LIST_DIR}/TagAttach.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TagCommands.h
+  ${CMAKE_CURRENT_LIST_DIR}/TagCommands.cpp
 )
-target_link_libraries(tags_insert PUBLIC tags_insert_core tags_core tags_elements editor_widgets shell_widgets)
+target_link_libraries(tags_insert PUBLIC tags_insert_core tags_core tags_elements tags_widgets editor_widgets shell_host)

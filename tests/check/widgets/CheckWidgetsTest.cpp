@@ -22,30 +22,13 @@
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
 #include "shell/AppSettings.h"
-#include "shell/DataPaths.h"
-#include "shell/Prompt.h"
-#include "shell/Unit1.h"
+#include "support/WindowFixture.h"
 #include "tags/ElementData.h"
 
 using check::TGrammarCheck;
 using check::TMyThread;
 
 namespace {
-
-// Answers every question with its default and opens nothing.
-class TQuietPrompt : public TPrompt {
- public:
-  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
-                                  QMessageBox::StandardButtons,
-                                  QMessageBox::StandardButton def) override {
-    return def;
-  }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  bool ChoosePrinter(QWidget*, QPrinter*) override { return false; }
-  bool OpenUrl(const QUrl&) override { return false; }
-  int Exec(QDialog*) override { return 0; }
-};
 
 const char* const kElementList =
     "+html&_$@\r\n+head&_$@\r\n+title&_$@\r\n+meta&_$@\r\n+link&_$@\r\n+body&_$@\r\n"
@@ -81,30 +64,23 @@ QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
-struct TFixture {
-  QTemporaryDir dir;
-  tags::ElementTable table;
-  std::unique_ptr<TMainForm> form;
+// A window with the checker attached, over settings of its own and a small
+// element list. Questions get their default answer.
+struct TFixture : TWindowFixture {
   TGrammarCheck* check = nullptr;
   std::unique_ptr<TGate> gate;  // destroyed before the window so no check waits on it
 
   TFixture() {
-    DataPaths::SetProgramLocation(dir.path());
-    // A shipped data file makes the folder a portable install, so the window
-    // keeps its settings here and not in the user's configuration folder.
-    QFile(QDir(dir.path()).filePath(QStringLiteral("FileHistory.dat"))).open(QIODevice::WriteOnly);
-    AppFlag() = DefaultAppFlag();
+    WriteSetting("ElementList.dat", kElementList);
     check::AnchorInfo = {};
-    tags::TagDataParse(table, kElementList);
-    form = std::make_unique<TMainForm>();
-    form->SetPrompt(std::make_unique<TQuietPrompt>());
-    check = check::AttachGrammarCheck(*form, table);
+    Make();
+    prompt->answerDefault = true;
+    check = check::AttachGrammarCheck(form->Host());
   }
   ~TFixture() {
     if (check) check->WaitForCheck();
     gate.reset();
     form.reset();
-    DataPaths::SetProgramLocation(QString());
   }
   TGate& Gate() {
     check->WaitForCheck();
@@ -119,9 +95,9 @@ struct TFixture {
   }
   TRichEditVx* NewDocument(const char* utf8) {
     form->FileCreate1Execute();
-    form->CurrentEditor->SetText(Sjis(utf8));
+    form->ActiveEditor()->SetText(Sjis(utf8));
     Settle();
-    return form->CurrentEditor;
+    return form->ActiveEditor();
   }
   QString WriteFile(const QString& name, const std::string& bytes) {
     const QString path = QDir(dir.path()).filePath(name);
@@ -131,7 +107,7 @@ struct TFixture {
     return path;
   }
   QTreeWidgetItem* Node(int index) const {
-    QTreeWidget* t = form->SourceView;
+    QTreeWidget* t = check->SourceView();
     if (t->topLevelItemCount() != 2) return nullptr;
     QTreeWidgetItem* root = t->topLevelItem(0);
     switch (index) {
@@ -169,17 +145,18 @@ struct TFixture {
   }
   QStringList ErrorLines() const {
     QStringList out;
-    for (int i = 0; i < form->ErrorList->count(); ++i) out << form->ErrorList->item(i)->text();
+    QListWidget* list = check->ErrorList();
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
   }
   void DoubleClickTree(QTreeWidgetItem* item) {
-    form->SourceView->setCurrentItem(item);
-    emit form->SourceView->itemDoubleClicked(item, 0);
+    check->SourceView()->setCurrentItem(item);
+    emit check->SourceView()->itemDoubleClicked(item, 0);
   }
   void DoubleClickError(int row) {
-    QListWidgetItem* item = form->ErrorList->item(row);
-    form->ErrorList->setCurrentItem(item);
-    emit form->ErrorList->itemDoubleClicked(item);
+    QListWidgetItem* item = check->ErrorList()->item(row);
+    check->ErrorList()->setCurrentItem(item);
+    emit check->ErrorList()->itemDoubleClicked(item);
   }
 };
 
@@ -238,12 +215,12 @@ void CheckWidgetsTest::publishFillsListTreeAndStatus() {
   QCOMPARE(fx.ErrorLines(),
            QStringList{U("[警告]：不明なタグ<foo>が存在します。(") + QString::number(foo) + ")"});
   QCOMPARE(AppFlag().ErrorCount, 1);
-  QVERIFY(fx.form->StatusText(0).endsWith(U("エラー数：1")));
+  QVERIFY(fx.form->StatusText(TStatusSlot::Position).endsWith(U("エラー数：1")));
   QCOMPARE(AppFlag().DocTypeLabel, std::string("HTML 4.01 Transitional"));
-  QCOMPARE(fx.form->StatusText(2), QStringLiteral("HTML 4.01 Transitional"));
+  QCOMPARE(fx.form->StatusText(TStatusSlot::DocType), QStringLiteral("HTML 4.01 Transitional"));
 
   // The skeleton with every item under its category, in text order.
-  QCOMPARE(fx.form->SourceView->topLevelItemCount(), 2);
+  QCOMPARE(fx.check->SourceView()->topLevelItemCount(), 2);
   struct Row {
     int node;
     QString text;
@@ -298,9 +275,9 @@ void CheckWidgetsTest::unchangedSignatureKeepsTree() {
   QTreeWidgetItem* head = fx.Node(check::tnHead);
   QTreeWidgetItem* id = fx.Node(check::tnId)->child(0);
   head->setExpanded(false);
-  fx.form->SourceView->setCurrentItem(id);
-  QListWidgetItem* line = fx.form->ErrorList->item(0);
-  fx.form->ErrorList->setCurrentItem(line);
+  fx.check->SourceView()->setCurrentItem(id);
+  QListWidgetItem* line = fx.check->ErrorList()->item(0);
+  fx.check->ErrorList()->setCurrentItem(line);
 
   // Text after the last tag: same structure, same error lines.
   ed->SetSelStart(ed->TextLength());
@@ -309,8 +286,8 @@ void CheckWidgetsTest::unchangedSignatureKeepsTree() {
   QCOMPARE(fx.check->TreeRebuilds(), rebuilds);
   QCOMPARE(fx.Node(check::tnId)->child(0), id);
   QVERIFY(!head->isExpanded());
-  QCOMPARE(fx.form->SourceView->currentItem(), id);
-  QCOMPARE(fx.form->ErrorList->item(0), line);
+  QCOMPARE(fx.check->SourceView()->currentItem(), id);
+  QCOMPARE(fx.check->ErrorList()->item(0), line);
   QVERIFY(line->isSelected());
 
   // Text before the tags moves the error position but not the structure.
@@ -337,7 +314,7 @@ void CheckWidgetsTest::reopenedPageGetsItsTreeBack() {
   QVERIFY(fx.form->FileOpenProc(path));
   fx.Settle();
   QVERIFY(fx.form->FileClose1Execute());
-  QCOMPARE(fx.form->SourceView->topLevelItemCount(), 0);
+  QCOMPARE(fx.check->SourceView()->topLevelItemCount(), 0);
   QVERIFY(fx.form->FileOpenProc(path));
   fx.Settle();
   QVERIFY(fx.Node(check::tnRoot));
@@ -374,7 +351,7 @@ void CheckWidgetsTest::triggersAndPriorities() {
       fx.form->FileCreate1Execute();
       break;
     case 2:
-      emit fx.form->FileListTab->tabBarClicked(0);
+      emit Child<QTabBar>(fx.form.get(), "FileListTab")->tabBarClicked(0);
       break;
     case 3:
       fx.form->show();
@@ -400,7 +377,7 @@ void CheckWidgetsTest::requestsWhileRunningAreDropped() {
   QVERIFY(fx.check->RunningThread());
   // Every other requester is turned away while the check runs.
   fx.form->StartGrammarCheck(false);
-  emit fx.form->FileListTab->tabBarClicked(0);
+  emit Child<QTabBar>(fx.form.get(), "FileListTab")->tabBarClicked(0);
   fx.form->UpdateStatusBar(true);
   fx.DoubleClickTree(fx.Node(check::tnRoot));
   QCOMPARE(fx.check->ChecksStarted(), started + 1);
@@ -433,20 +410,20 @@ void CheckWidgetsTest::statusBarStartsNoCheckWhenBarred() {
       AppFlag().SimpleMode = true;
       break;
     case 1:
-      fx.form->Panel3->hide();
+      Child<QWidget>(fx.form.get(), "Panel3")->hide();
       break;
     case 2:
-      fx.form->Panel1->hide();
+      Child<QWidget>(fx.form.get(), "Panel1")->hide();
       break;
     case 3:
-      fx.form->CompletionVisibleHook = [] { return true; };
+      fx.form->Host().SetCompletionOpen(true);
       break;
   }
   fx.form->UpdateStatusBar(true);
   fx.check->WaitForCheck();
   QCOMPARE(gate.runs.load(), 0);
   // A press on the tabs still checks.
-  emit fx.form->FileListTab->tabBarClicked(0);
+  emit Child<QTabBar>(fx.form.get(), "FileListTab")->tabBarClicked(0);
   fx.check->WaitForCheck();
   QCOMPARE(gate.runs.load(), 1);
 }
@@ -565,13 +542,13 @@ void CheckWidgetsTest::errorListDoubleClickMovesCaret() {
     QCOMPARE(ed->SelStart(), c.caret);
   }
   // A position past the end puts the caret at the end.
-  fx.form->ErrorList->item(0)->setText(QStringLiteral("x(9999)"));
+  fx.check->ErrorList()->item(0)->setText(QStringLiteral("x(9999)"));
   fx.DoubleClickError(0);
   QCOMPARE(ed->SelStart(), ed->TextLength());
   // Without a selected line nothing moves.
   ed->SetSelStart(2);
-  fx.form->ErrorList->clearSelection();
-  fx.form->ErrorList->setCurrentItem(nullptr);
+  fx.check->ErrorList()->clearSelection();
+  fx.check->ErrorList()->setCurrentItem(nullptr);
   fx.check->ErrorListDblClick();
   QCOMPARE(ed->SelStart(), 2);
 }
@@ -630,7 +607,7 @@ void CheckWidgetsTest::treeJumpFindsItemAgainByText() {
   QCOMPARE(b->text(0), QStringLiteral("b"));
   // With the error list hidden, edits start no check: the published
   // report goes stale, and "b" moves from index 1 to 2.
-  fx.form->Panel3->hide();
+  Child<QWidget>(fx.form.get(), "Panel3")->hide();
   ed->SetSelStart(0);
   ed->SetSelText(Sjis("<p id=\"z\">0</p>"));
   fx.check->WaitForCheck();
@@ -653,7 +630,7 @@ void CheckWidgetsTest::treeJumpSkippedWhenDocumentChanged() {
   gate.entered.acquire();
   // Another document becomes current while the check runs.
   fx.form->FileCreate1Execute();
-  TRichEditVx* second = fx.form->CurrentEditor;
+  TRichEditVx* second = fx.form->ActiveEditor();
   QVERIFY(second != first);
   gate.hold = false;
   gate.release.release();
@@ -690,9 +667,9 @@ void CheckWidgetsTest::treeDoubleClickDuringCheckRepublishes() {
 void CheckWidgetsTest::noDocumentStartsNothing() {
   TFixture fx;
   fx.NewDocument("<foo>");
-  for (TSourceCode& sc : fx.form->SourceCodes) sc.Modified = false;  // no question on close
+  fx.prompt->answers.push_back(QMessageBox::No);  // close without saving
   QVERIFY(fx.form->FileClose1Execute());
-  QCOMPARE(fx.form->DocCount, 0);
+  QCOMPARE(fx.form->DocCount(), 0);
   fx.check->WaitForCheck();
   const int started = fx.check->ChecksStarted();
   const QStringList lines = fx.ErrorLines();
@@ -713,9 +690,9 @@ void CheckWidgetsTest::checkOfSwitchedDocumentIsNotShown() {
   TGate& gate = fx.Gate();
   gate.hold = true;
   // The press on a tab asks for a check before the tab changes.
-  emit fx.form->FileListTab->tabBarClicked(0);
+  emit Child<QTabBar>(fx.form.get(), "FileListTab")->tabBarClicked(0);
   gate.entered.acquire();
-  fx.form->FileListTab->setCurrentIndex(0);
+  Child<QTabBar>(fx.form.get(), "FileListTab")->setCurrentIndex(0);
   gate.hold = false;
   gate.release.release();
   fx.check->WaitForCheck();
@@ -729,9 +706,9 @@ void CheckWidgetsTest::checkOfSwitchedDocumentIsNotShown() {
 void CheckWidgetsTest::closeWaitsForRunningCheck() {
   TFixture fx;
   fx.NewDocument("<p id=\"a\"><foo>");
-  fx.form->ErrorList->clear();
+  fx.check->ErrorList()->clear();
   AppFlag().LastSignature = "n";
-  for (TSourceCode& sc : fx.form->SourceCodes) sc.Modified = false;  // no question on close
+  fx.prompt->answers.push_back(QMessageBox::Yes);  // close without saving
   TGate& gate = fx.Gate();
   gate.hold = true;
   fx.form->StartGrammarCheck(false);
@@ -747,7 +724,7 @@ void CheckWidgetsTest::closeWaitsForRunningCheck() {
   QVERIFY(released);
   QVERIFY(!fx.check->RunningThread());
   QVERIFY(!AppFlag().CheckRunning);
-  QCOMPARE(fx.form->ErrorList->count(), 1);  // published before the window went
+  QCOMPARE(fx.check->ErrorList()->count(), 1);  // published before the window went
 }
 
 void CheckWidgetsTest::destroyWhileRunningDeliversNothing() {
@@ -774,7 +751,7 @@ void CheckWidgetsTest::destroyWhileRunningDeliversNothing() {
   // A later window checks normally.
   TFixture again;
   again.NewDocument("<foo>");
-  QCOMPARE(again.form->ErrorList->count(), 1);
+  QCOMPARE(again.check->ErrorList()->count(), 1);
 }
 
 QTEST_MAIN(CheckWidgetsTest)

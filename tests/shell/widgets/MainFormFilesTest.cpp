@@ -7,10 +7,11 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include "TestSupport.h"
 #include "editor/RichEditVx.h"
 #include "encoding/KanjiConvert.h"
 #include "encoding/SjisCodec.h"
+#include "shell/Commands.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -66,34 +67,34 @@ void MainFormFilesTest::slotAndTabBookkeeping() {
   const QString b = fx.WriteFile("B.html", "b\r\n");
   const QString c = fx.WriteFile("C.html", "c\r\n");
   QVERIFY(f->FileOpenProc(a) && f->FileOpenProc(b) && f->FileOpenProc(c));
-  QCOMPARE(f->DocCount, 3);
-  f->FileListTab->setCurrentIndex(0);
+  QCOMPARE(f->DocCount(), 3);
+  Child<QTabBar>(f, "FileListTab")->setCurrentIndex(0);
   QVERIFY(f->FileClose1Execute());
   f->FileCreate1Execute();
   // The new document reuses slot 0 and is appended as the third tab.
-  QCOMPARE(f->DocCount, 3);
+  QCOMPARE(f->DocCount(), 3);
   QCOMPARE(AppFlag().NewestDoc, 0);
-  QCOMPARE(f->FileListTab->count(), 3);
-  QCOMPARE(f->FileListTab->tabText(0), QStringLiteral("B.html"));
-  QCOMPARE(f->FileListTab->tabText(1), QStringLiteral("C.html"));
-  QCOMPARE(f->FileListTab->tabText(2), QStringLiteral("(notitled)"));
-  QCOMPARE(f->TabDocs[0], 1);
-  QCOMPARE(f->TabDocs[1], 2);
-  QCOMPARE(f->TabDocs[2], 0);
-  QCOMPARE(f->SourceCodes.size(), f->Editors.size());
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->count(), 3);
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(0), QStringLiteral("B.html"));
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(1), QStringLiteral("C.html"));
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(2), QStringLiteral("(notitled)"));
+  QCOMPARE(f->TabDocs(0), 1);
+  QCOMPARE(f->TabDocs(1), 2);
+  QCOMPARE(f->TabDocs(2), 0);
+  QCOMPARE(f->SourceCodes().size(), f->Editors().size());
   // Switching acts on the document of the selected tab.
-  f->FileListTab->setCurrentIndex(1);
-  QCOMPARE(f->CurrentEditor, f->Editors[2]);
-  QCOMPARE(f->CurrentEditor->Text(), std::string("c\r\n"));
-  QCOMPARE(f->PathBar->currentText(), c);
-  f->CurrentEditor->SetSelStart(0);
-  f->CurrentEditor->SetSelText("x");
-  QVERIFY(f->SourceCodes[2].Modified);
-  QVERIFY(!f->SourceCodes[1].Modified);
-  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更済み"));
+  Child<QTabBar>(f, "FileListTab")->setCurrentIndex(1);
+  QCOMPARE(f->ActiveEditor(), f->Editors()[2]);
+  QCOMPARE(f->ActiveEditor()->Text(), std::string("c\r\n"));
+  QCOMPARE(Child<QComboBox>(f, "PathBar")->currentText(), c);
+  f->ActiveEditor()->SetSelStart(0);
+  f->ActiveEditor()->SetSelText("x");
+  QVERIFY(f->SourceCodes()[2].Modified);
+  QVERIFY(!f->SourceCodes()[1].Modified);
+  QCOMPARE(f->StatusText(TStatusSlot::Modified), QString::fromUtf8("変更済み"));
   QVERIFY(f->FileSave1Execute());
   QCOMPARE(TWindowFixture::Read(c), QByteArray("xc\r\n"));
-  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更なし"));
+  QCOMPARE(f->StatusText(TStatusSlot::Modified), QString::fromUtf8("変更なし"));
   QVERIFY(fx.prompt->messages.isEmpty());
 }
 
@@ -112,13 +113,15 @@ void MainFormFilesTest::closeSelectsNeighbour() {
   TMainForm* f = fx.Make();
   for (const char* n : {"A.html", "B.html", "C.html"})
     QVERIFY(f->FileOpenProc(fx.WriteFile(QString::fromLatin1(n), n)));
-  f->FileListTab->setCurrentIndex(closeTab);
+  Child<QTabBar>(f, "FileListTab")->setCurrentIndex(closeTab);
   QVERIFY(f->FileClose1Execute());
-  QCOMPARE(f->DocCount, 2);
-  QCOMPARE(f->FileListTab->tabText(f->FileListTab->currentIndex()), expectCurrent);
+  QCOMPARE(f->DocCount(), 2);
+  QCOMPARE(
+      Child<QTabBar>(f, "FileListTab")->tabText(Child<QTabBar>(f, "FileListTab")->currentIndex()),
+      expectCurrent);
   const int d = f->CurrentDoc();
-  QCOMPARE(f->CurrentEditor, f->Editors[d]);
-  QCOMPARE(QFileInfo(f->SourceCodes[d].FileName).fileName(), expectCurrent);
+  QCOMPARE(f->ActiveEditor(), f->Editors()[d]);
+  QCOMPARE(QFileInfo(f->SourceCodes()[d].FileName).fileName(), expectCurrent);
   QVERIFY(!AppFlag().SlotUsed[closeTab]);
 }
 
@@ -164,24 +167,26 @@ void MainFormFilesTest::saveAndReopenInEveryPutCode() {
   const QString path = fx.WriteFile("page.html", file);
   QVERIFY(f->FileOpenProc(path));
   const int d = f->CurrentDoc();
-  QCOMPARE(f->SourceCodes[d].CharCode, openCode);
+  QCOMPARE(f->SourceCodes()[d].CharCode, openCode);
   // Whatever the file's encoding, the document holds Shift_JIS.
-  QCOMPARE(f->CurrentEditor->Text(), PageSjis());
-  QVERIFY(!f->SourceCodes[d].Modified);
+  QCOMPARE(f->ActiveEditor()->Text(), PageSjis());
+  QVERIFY(!f->SourceCodes()[d].Modified);
 
   AppFlag().PutCode = putCode;
   const QString out = fx.Path("saved.html");
   fx.prompt->fileNames.push_back(out);
   QVERIFY(f->FileSaveAs1Execute());
   QCOMPARE(TWindowFixture::Read(out), written);
-  QCOMPARE(f->SourceCodes[d].CharCode, savedCode);
-  QCOMPARE(f->SourceCodes[d].FileName, out);
-  QCOMPARE(f->StatusText(3), QString::fromLatin1(KanjiCodeName(savedCode)));
-  QCOMPARE(f->FileListTab->tabText(f->FileListTab->currentIndex()), QStringLiteral("saved.html"));
+  QCOMPARE(f->SourceCodes()[d].CharCode, savedCode);
+  QCOMPARE(f->SourceCodes()[d].FileName, out);
+  QCOMPARE(f->StatusText(TStatusSlot::Encoding), QString::fromLatin1(KanjiCodeName(savedCode)));
+  QCOMPARE(
+      Child<QTabBar>(f, "FileListTab")->tabText(Child<QTabBar>(f, "FileListTab")->currentIndex()),
+      QStringLiteral("saved.html"));
 
   QVERIFY(f->FileOpenProc(out));
-  QCOMPARE(f->CurrentEditor->Text(), PageSjis());
-  QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, savedCode);
+  QCOMPARE(f->ActiveEditor()->Text(), PageSjis());
+  QCOMPARE(f->SourceCodes()[f->CurrentDoc()].CharCode, savedCode);
   QVERIFY(fx.prompt->messages.isEmpty());
 }
 
@@ -207,7 +212,7 @@ void MainFormFilesTest::saveConvertsTextTheScanMisreads() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
   f->FileCreate1Execute();
-  f->CurrentEditor->SetText(std::string(sjis.constData(), size_t(sjis.size())));
+  f->ActiveEditor()->SetText(std::string(sjis.constData(), size_t(sjis.size())));
   AppFlag().PutCode = putCode;
   const QString out = fx.Path("saved.html");
   fx.prompt->fileNames.push_back(out);
@@ -219,12 +224,12 @@ void MainFormFilesTest::newDocumentSavedAsOpenedIsSjis() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
   f->FileCreate1Execute();
-  f->CurrentEditor->SetText(PageSjis());
+  f->ActiveEditor()->SetText(PageSjis());
   AppFlag().PutCode = 3;
   fx.prompt->fileNames.push_back(fx.Path("new.html"));
   QVERIFY(f->FileSave1Execute());
   QCOMPARE(TWindowFixture::Read(fx.Path("new.html")), Bytes(PageSjis()));
-  QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, 2);
+  QCOMPARE(f->SourceCodes()[f->CurrentDoc()].CharCode, 2);
 }
 
 void MainFormFilesTest::binaryFileRoundTrip() {
@@ -235,8 +240,8 @@ void MainFormFilesTest::binaryFileRoundTrip() {
     TWindowFixture fx;
     TMainForm* f = fx.Make();
     QVERIFY(f->FileOpenProc(fx.WriteFile("data.bin", bin)));
-    QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, 7);
-    QCOMPARE(f->StatusText(3), QStringLiteral("Binary"));
+    QCOMPARE(f->SourceCodes()[f->CurrentDoc()].CharCode, 7);
+    QCOMPARE(f->StatusText(TStatusSlot::Encoding), QStringLiteral("Binary"));
     AppFlag().PutCode = put;
     QVERIFY(f->FileSave1Execute());
     QCOMPARE(TWindowFixture::Read(fx.Path("data.bin")), bin);
@@ -249,7 +254,7 @@ void MainFormFilesTest::utf8ReplacementIsReported() {
   // Two characters Shift_JIS cannot hold among Japanese text.
   const QByteArray utf8 = QByteArray("<p>日本語のページ😀と€です。</p>\r\n");
   QVERIFY(f->FileOpenProc(fx.WriteFile("u.html", utf8)));
-  QCOMPARE(f->SourceCodes[f->CurrentDoc()].CharCode, 4);
+  QCOMPARE(f->SourceCodes()[f->CurrentDoc()].CharCode, 4);
   QCOMPARE(fx.prompt->messages.size(), 1);
   QVERIFY(fx.prompt->messages[0].startsWith(QString::fromUtf8("2 文字を")));
 }
@@ -279,8 +284,8 @@ void MainFormFilesTest::onlyRegularFilesOpen() {
     path = fx.Path("nothing.html");
   }
   QVERIFY(!f->FileOpenProc(path));
-  QCOMPARE(f->DocCount, 0);
-  QCOMPARE(f->FileListTab->count(), 0);
+  QCOMPARE(f->DocCount(), 0);
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->count(), 0);
   QCOMPARE(fx.prompt->messages.size(), 1);
   QVERIFY(fx.prompt->messages[0].contains(path));
 }
@@ -290,21 +295,21 @@ void MainFormFilesTest::failedSaveAsKeepsNameAndModified() {
   TMainForm* f = fx.Make();
   const QString path = fx.WriteFile("keep.html", "old\r\n");
   QVERIFY(f->FileOpenProc(path));
-  f->CurrentEditor->SetSelStart(0);
-  f->CurrentEditor->SetSelText("new ");
+  f->ActiveEditor()->SetSelStart(0);
+  f->ActiveEditor()->SetSelText("new ");
   // A file stands where the folder should be: the write must fail.
   fx.WriteFile("blocker", "x");
   fx.prompt->fileNames.push_back(fx.Path("blocker/out.html"));
   QVERIFY(!f->FileSaveAs1Execute());
   const int d = f->CurrentDoc();
-  QCOMPARE(f->SourceCodes[d].FileName, path);
-  QVERIFY(f->SourceCodes[d].Modified);
-  QCOMPARE(f->StatusText(1), QString::fromUtf8("変更済み"));
-  QCOMPARE(f->FileListTab->tabText(0), QStringLiteral("keep.html"));
+  QCOMPARE(f->SourceCodes()[d].FileName, path);
+  QVERIFY(f->SourceCodes()[d].Modified);
+  QCOMPARE(f->StatusText(TStatusSlot::Modified), QString::fromUtf8("変更済み"));
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(0), QStringLiteral("keep.html"));
   QCOMPARE(fx.prompt->messages.size(), 1);
   QVERIFY(fx.prompt->messages[0].startsWith(QString::fromUtf8("ファイルを保存できませんでした。")));
   QCOMPARE(TWindowFixture::Read(path), QByteArray("old\r\n"));
-  QVERIFY(f->Act(QStringLiteral("FileSave1"))->isEnabled());
+  QVERIFY(f->Commands().Action(QStringLiteral("FileSave1"))->isEnabled());
 }
 
 void MainFormFilesTest::saveKeepsPermissionsAndLinks() {
@@ -316,8 +321,8 @@ void MainFormFilesTest::saveKeepsPermissionsAndLinks() {
   const QString link = fx.Path("link.html");
   QVERIFY(QFile::link(target, link));
   QVERIFY(f->FileOpenProc(link));
-  f->CurrentEditor->SetSelStart(0);
-  f->CurrentEditor->SetSelText("new ");
+  f->ActiveEditor()->SetSelStart(0);
+  f->ActiveEditor()->SetSelText("new ");
   QVERIFY(f->FileSave1Execute());
   QVERIFY(QFileInfo(link).isSymLink());
   QCOMPARE(TWindowFixture::Read(target), QByteArray("new old\r\n"));
@@ -340,34 +345,43 @@ void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen() {
   QFETCH(bool, closes);
   TWindowFixture fx;
   TMainForm* f = fx.Make();
-  fx.WriteFile("blocker", "x");
-  f->FileCreate1Execute();
-  f->CurrentEditor->SetText("text\r\n");
+  if (untitled) {
+    fx.WriteFile("blocker", "x");
+    f->FileCreate1Execute();
+  } else {
+    // A named file whose folder turns into a plain file: the save cannot
+    // be written, whoever runs the test.
+    QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("blocker")));
+    QVERIFY(f->FileOpenProc(fx.WriteFile("blocker/named.html", "old\r\n")));
+    QVERIFY(QDir(fx.Path("blocker")).removeRecursively());
+    fx.WriteFile("blocker", "x");
+  }
+  f->ActiveEditor()->SetText("text\r\n");
   const int d = f->CurrentDoc();
-  QVERIFY(f->SourceCodes[d].Modified);
-  if (!untitled) f->SourceCodes[d].FileName = fx.Path("blocker/named.html");
+  QVERIFY(f->SourceCodes()[d].Modified);
+  if (!untitled) QCOMPARE(f->SourceCodes()[d].FileName, fx.Path("blocker/named.html"));
   fx.prompt->answers.push_back(QMessageBox::Yes);
   if (untitled)
     fx.prompt->fileNames.push_back(saveAsAnswer.isEmpty() ? QString() : fx.Path(saveAsAnswer));
   QCOMPARE(f->FileClose1Execute(), closes);
-  QCOMPARE(f->DocCount, closes ? 0 : 1);
+  QCOMPARE(f->DocCount(), closes ? 0 : 1);
   QCOMPARE(fx.prompt->messages.value(0),
            QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"));
-  if (!closes) QCOMPARE(f->CurrentEditor->Text(), std::string("text\r\n"));
+  if (!closes) QCOMPARE(f->ActiveEditor()->Text(), std::string("text\r\n"));
 }
 
 void MainFormFilesTest::closeAllStopsAtCancel() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
   for (int i = 0; i < 3; ++i) f->FileCreate1Execute();
-  f->FileListTab->setCurrentIndex(1);
-  f->CurrentEditor->SetText("changed");
-  f->FileListTab->setCurrentIndex(0);
+  Child<QTabBar>(f, "FileListTab")->setCurrentIndex(1);
+  f->ActiveEditor()->SetText("changed");
+  Child<QTabBar>(f, "FileListTab")->setCurrentIndex(0);
   fx.prompt->answers.push_back(QMessageBox::Cancel);
   f->FileCloseAllExecute();
   // The first tab closed, the question on the second was cancelled and the
   // third was not touched.
-  QCOMPARE(f->DocCount, 2);
+  QCOMPARE(f->DocCount(), 2);
   QCOMPARE(fx.prompt->messages.size(), 1);
 }
 
@@ -375,13 +389,13 @@ void MainFormFilesTest::saveAllCancelLeavesBothUnsaved() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
   f->FileCreate1Execute();
-  f->CurrentEditor->SetText("one");
+  f->ActiveEditor()->SetText("one");
   f->FileCreate1Execute();
-  f->CurrentEditor->SetText("two");
+  f->ActiveEditor()->SetText("two");
   fx.prompt->fileNames.push_back(QString());
   QVERIFY(!f->FileSaveAllExecute());
-  QVERIFY(f->SourceCodes[f->TabDocs[0]].Modified);
-  QVERIFY(f->SourceCodes[f->TabDocs[1]].Modified);
+  QVERIFY(f->SourceCodes()[f->TabDocs(0)].Modified);
+  QVERIFY(f->SourceCodes()[f->TabDocs(1)].Modified);
   QVERIFY(fx.prompt->fileNames.empty());
 }
 
@@ -394,8 +408,8 @@ void MainFormFilesTest::saveAllWritesByPutCode() {
   QVERIFY(f->FileOpenProc(e) && f->FileOpenProc(u));
   f->FileCreate1Execute();
   for (int t = 0; t < 3; ++t) {
-    f->FileListTab->setCurrentIndex(t);
-    f->CurrentEditor->SetText(sjis);
+    Child<QTabBar>(f, "FileListTab")->setCurrentIndex(t);
+    f->ActiveEditor()->SetText(sjis);
   }
   AppFlag().PutCode = 3;
   fx.prompt->fileNames.push_back(fx.Path("n.html"));
@@ -403,8 +417,8 @@ void MainFormFilesTest::saveAllWritesByPutCode() {
   QCOMPARE(TWindowFixture::Read(e), Bytes(SjisToEuc(sjis)));
   QCOMPARE(TWindowFixture::Read(u), PageUtf8());
   QCOMPARE(TWindowFixture::Read(fx.Path("n.html")), Bytes(sjis));
-  for (int t = 0; t < 3; ++t) QVERIFY(!f->SourceCodes[f->TabDocs[t]].Modified);
-  QCOMPARE(f->FileListTab->tabText(2), QStringLiteral("n.html"));
+  for (int t = 0; t < 3; ++t) QVERIFY(!f->SourceCodes()[f->TabDocs(t)].Modified);
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(2), QStringLiteral("n.html"));
 }
 
 void MainFormFilesTest::historyLimits() {
@@ -416,8 +430,8 @@ void MainFormFilesTest::historyLimits() {
   for (const QString& p : {c, b, a}) QVERIFY(f->FileOpenProc(p));
   auto items = [f] {
     QStringList l;
-    for (int i = 0; i < f->PathBar->count(); ++i)
-      l << QFileInfo(f->PathBar->itemText(i)).fileName();
+    for (int i = 0; i < Child<QComboBox>(f, "PathBar")->count(); ++i)
+      l << QFileInfo(Child<QComboBox>(f, "PathBar")->itemText(i)).fileName();
     return l.join(QLatin1Char(','));
   };
   QCOMPARE(items(), QStringLiteral("A.html,B.html,C.html"));
@@ -436,36 +450,37 @@ void MainFormFilesTest::tableFullGivesMessage() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
   for (int i = 0; i < kMaxDocuments; ++i) f->FileCreate1Execute();
-  QCOMPARE(f->DocCount, kMaxDocuments);
+  QCOMPARE(f->DocCount(), kMaxDocuments);
   QVERIFY(fx.prompt->messages.isEmpty());
   f->FileCreate1Execute();
   QVERIFY(!f->FileOpenProc(fx.WriteFile("one-more.html", "x")));
-  QCOMPARE(f->DocCount, kMaxDocuments);
-  QCOMPARE(f->FileListTab->count(), kMaxDocuments);
+  QCOMPARE(f->DocCount(), kMaxDocuments);
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->count(), kMaxDocuments);
   QCOMPARE(fx.prompt->messages.size(), 2);
   // Closing one makes room again.
   QVERIFY(f->FileClose1Execute());
   QVERIFY(f->FileOpenProc(fx.Path("one-more.html")));
-  QCOMPARE(f->DocCount, kMaxDocuments);
+  QCOMPARE(f->DocCount(), kMaxDocuments);
 }
 
 void MainFormFilesTest::pathBarOpensExistingFileOnly() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
-  f->PathBar->setEditText(QString());
+  QComboBox* pathBar = Child<QComboBox>(f, "PathBar");
+  pathBar->setEditText(QString());
   f->Button1Click();
   QVERIFY(fx.prompt->messages.isEmpty());
   // A path that names no file is told, not silently ignored.
-  f->PathBar->setEditText(fx.Path("absent.html"));
+  pathBar->setEditText(fx.Path("absent.html"));
   f->Button1Click();
-  QCOMPARE(f->DocCount, 0);
+  QCOMPARE(f->DocCount(), 0);
   QCOMPARE(fx.prompt->messages,
            QStringList{QString::fromUtf8("ファイルが見つかりません。\n") + fx.Path("absent.html")});
   const QString p = fx.WriteFile("here.html", "x");
-  f->PathBar->setEditText(p);
+  Child<QComboBox>(f, "PathBar")->setEditText(p);
   f->Button1Click();
-  QCOMPARE(f->DocCount, 1);
-  QCOMPARE(f->PathBar->currentText(), p);
+  QCOMPARE(f->DocCount(), 1);
+  QCOMPARE(Child<QComboBox>(f, "PathBar")->currentText(), p);
 }
 
 // A file in a folder whose name Shift_JIS cannot hold (é, U+301C, an emoji)
@@ -483,8 +498,8 @@ void MainFormFilesTest::historyKeepsPathsOutsideShiftJis() {
   }
   TMainForm* f = fx.Make();
   QVERIFY(f->FileOpenProc(path));
-  QCOMPARE(f->PathBar->itemText(0), path);
-  QCOMPARE(f->Edit2->text(), folder + QLatin1Char('/'));
+  QCOMPARE(Child<QComboBox>(f, "PathBar")->itemText(0), path);
+  QCOMPARE(Child<QLineEdit>(f, "Edit2")->text(), folder + QLatin1Char('/'));
   f->FormClose();
   fx.form.reset();
   // Shift_JIS where it can be, the rest escaped.
@@ -494,22 +509,22 @@ void MainFormFilesTest::historyKeepsPathsOutsideShiftJis() {
   QVERIFY2(stored.contains("caf*E9; *301C; *1F600;/"), stored.constData());
 
   TMainForm* g = fx.Make();
-  QCOMPARE(g->PathBar->count(), 1);
-  QCOMPARE(g->PathBar->itemText(0), path);
-  g->PathBar->setCurrentIndex(0);
+  QCOMPARE(Child<QComboBox>(g, "PathBar")->count(), 1);
+  QCOMPARE(Child<QComboBox>(g, "PathBar")->itemText(0), path);
+  Child<QComboBox>(g, "PathBar")->setCurrentIndex(0);
   g->Button1Click();
-  QCOMPARE(g->DocCount, 1);
-  const TSourceCode& sc = g->SourceCodes[g->CurrentDoc()];
+  QCOMPARE(g->DocCount(), 1);
+  const TSourceCode& sc = g->SourceCodes()[g->CurrentDoc()];
   QCOMPARE(sc.FileName, path);
   QCOMPARE(sc.FolderPath, folder + QLatin1Char('/'));
-  QCOMPARE(g->FileListTab->tabText(0), QString::fromUtf8("〜ページ.html"));
-  QCOMPARE(g->CurrentEditor->Text(), PageSjis());
+  QCOMPARE(Child<QTabBar>(g, "FileListTab")->tabText(0), QString::fromUtf8("〜ページ.html"));
+  QCOMPARE(g->ActiveEditor()->Text(), PageSjis());
   QVERIFY(fx.prompt->messages.isEmpty());
 
   QVERIFY(QFile::remove(path));
-  g->PathBar->setCurrentIndex(0);
+  Child<QComboBox>(g, "PathBar")->setCurrentIndex(0);
   g->Button1Click();
-  QCOMPARE(g->DocCount, 1);
+  QCOMPARE(g->DocCount(), 1);
   QCOMPARE(fx.prompt->messages,
            QStringList{QString::fromUtf8("ファイルが見つかりません。\n") + path});
 }
@@ -532,7 +547,7 @@ void MainFormFilesTest::exitCheck() {
   f->FileCreate1Execute();
   QVERIFY(f->FormCloseQuery());
   QVERIFY(fx.prompt->messages.isEmpty());
-  f->CurrentEditor->SetText("x");
+  f->ActiveEditor()->SetText("x");
   fx.prompt->answers = {QMessageBox::No, QMessageBox::Yes};
   QVERIFY(!f->FormCloseQuery());
   QVERIFY(f->FormCloseQuery());

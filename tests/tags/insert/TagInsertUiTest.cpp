@@ -23,59 +23,33 @@
 
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
+#include "shell/Anchors.h"
 #include "shell/AppSettings.h"
-#include "shell/DataPaths.h"
-#include "shell/Prompt.h"
-#include "shell/Unit1.h"
+#include "shell/Commands.h"
+#include "support/WindowFixture.h"
 #include "tags/TagAttach.h"
 #include "tags/TagInsertUi.h"
 
 namespace {
 
-// Answers every question with Cancel and opens nothing.
-class TSilentPrompt : public TPrompt {
- public:
-  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
-                                  QMessageBox::StandardButtons,
-                                  QMessageBox::StandardButton) override {
-    return QMessageBox::Cancel;
-  }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  bool ChoosePrinter(QWidget*, QPrinter*) override { return false; }
-  bool OpenUrl(const QUrl&) override { return false; }
-  int Exec(QDialog*) override { return 0; }
-};
-
-// A window over settings of its own, with one empty document open.
+// A window over settings of its own, with the tag code attached and one
+// empty document open.
 struct Window {
-  QTemporaryDir dir;
-  std::unique_ptr<TMainForm> form;
+  TWindowFixture fx;
+  TMainForm* form = nullptr;
   TTagInsertUi* ui = nullptr;
 
   explicit Window(const QByteArray& userTagList = QByteArray()) {
-    DataPaths::SetProgramLocation(dir.path());
-    // A shipped data file makes the folder a portable install, so the window
-    // keeps its settings here and not in the user's configuration folder.
-    QFile(QDir(dir.path()).filePath(QStringLiteral("FileHistory.dat"))).open(QIODevice::WriteOnly);
-    if (!userTagList.isEmpty()) {
-      QFile f(QDir(dir.path()).filePath(QStringLiteral("UserTagList.dat")));
-      f.open(QIODevice::WriteOnly);
-      f.write(userTagList);
-    }
-    AppFlag() = DefaultAppFlag();
-    UserTags().clear();
-    form = std::make_unique<TMainForm>();
-    form->SetPrompt(std::make_unique<TSilentPrompt>());
-    ui = AttachTagInsertion(*form);
+    if (!userTagList.isEmpty()) fx.WriteSetting("UserTagList.dat", userTagList);
+    form = fx.Make();
+    ui = AttachTagInsertion(form->Host());
     form->FileCreate1Execute();
   }
-  ~Window() {
-    form.reset();
-    UserTags().clear();
-    DataPaths::SetProgramLocation(QString());
+  TRichEditVx* Ed() const { return form->ActiveEditor(); }
+  bool Modified() const { return form->Host().CurrentDocument()->Modified; }
+  QAction* Cmd(const char* name) const {
+    return form->Commands().Action(QString::fromLatin1(name));
   }
-  TRichEditVx* Ed() const { return form->CurrentEditor; }
 };
 
 std::string Sjis(const char* utf8) {
@@ -176,7 +150,7 @@ void TagInsertUiTest::commandTextAndCaret() {
   QCOMPARE(QString::fromStdString(w.Ed()->Text()), QString::fromStdString(Sjis(after)));
   QCOMPARE(w.Ed()->SelStart(), caret);
   QCOMPARE(w.Ed()->SelLength(), 0);
-  QVERIFY(w.form->SourceCodes[size_t(w.form->CurrentDoc())].Modified);
+  QVERIFY(w.Modified());
 }
 
 void TagInsertUiTest::everyCommandWorksFromItsAction() {
@@ -227,7 +201,7 @@ void TagInsertUiTest::clipboardUnchanged() {
   w.ui->InsertAction(QStringLiteral("FirstInsert1"))->trigger();
   w.ui->UserTagClick(0);
   w.ui->TagPickupedPaste("<i>x</i>");
-  w.form->Act(QStringLiteral("PaintTag"))->trigger();
+  w.Cmd("PaintTag")->trigger();
   const QMimeData* m = QApplication::clipboard()->mimeData();
   QVERIFY(m);
   QCOMPARE(m->text(), QStringLiteral("keep me"));
@@ -261,8 +235,8 @@ void TagInsertUiTest::pasteInsertsClipboardTextColoured() {
   QCOMPARE(ed->Text(), Sjis("前後"));
   // The window's paste command is ours now.
   QApplication::clipboard()->setText(QStringLiteral("<br>"));
-  w.form->Act(QStringLiteral("EditPaste1"))->setEnabled(true);
-  w.form->Act(QStringLiteral("EditPaste1"))->trigger();
+  w.Cmd("EditPaste1")->setEnabled(true);
+  w.Cmd("EditPaste1")->trigger();
   QCOMPARE(ed->Text(), Sjis("前<br>後"));
 }
 
@@ -314,18 +288,18 @@ void TagInsertUiTest::paintSourceColours() {
       {"doctype", AppFlag().DoctypeColor}, {"comment", AppFlag().CommentColor}};
   w.Ed()->SetText(Sjis(text));
   w.Ed()->SetSelStart(5);
-  const bool modified = w.form->SourceCodes[size_t(w.form->CurrentDoc())].Modified;
+  const bool modified = w.Modified();
   // Through the recolour button, as the user does it.
-  w.form->Panel3Buttons[4]->click();
+  Child<QToolButton>(w.form, place::kQuickRecolour)->click();
   const QTextCharFormat f = FormatAt(w.Ed(), pos);
   QCOMPARE(f.foreground().color(), Rgb(colours.at(role)));
   QCOMPARE(f.fontWeight() > QFont::Normal, isBold);
   QCOMPARE(w.Ed()->Text(), Sjis(text));
   QCOMPARE(w.Ed()->SelStart(), 0);
   QCOMPARE(w.Ed()->SelLength(), 0);
-  QCOMPARE(w.form->SourceCodes[size_t(w.form->CurrentDoc())].Modified, modified);
-  QVERIFY(w.form->StatusPanels[4]->text().isEmpty());
-  QVERIFY(w.form->ProgressBar->isHidden());
+  QCOMPARE(w.Modified(), modified);
+  QVERIFY(w.form->StatusText(TStatusSlot::Colouring).isEmpty());
+  QVERIFY(Child<QProgressBar>(w.form, "ProgressBar")->isHidden());
 }
 
 void TagInsertUiTest::recolourReplacesEarlierColours() {
@@ -340,7 +314,7 @@ void TagInsertUiTest::recolourReplacesEarlierColours() {
   AppFlag().IsTagBold = false;
   AppFlag().ElementColor = 0x00AA00;
   AppFlag().TextColor = 0x333333;
-  w.form->Act(QStringLiteral("PaintTag"))->trigger();
+  w.Cmd("PaintTag")->trigger();
   for (int pos : {1, 3, 9, 13, 15}) QCOMPARE(FormatAt(ed, pos).fontWeight(), int(QFont::Normal));
   QCOMPARE(FormatAt(ed, 1).foreground().color(), Rgb(0x00AA00));
   QCOMPARE(FormatAt(ed, 13).foreground().color(), Rgb(0x333333));
@@ -405,9 +379,7 @@ void TagInsertUiTest::userTags() {
   w.Ed()->SetText(Sjis(before));
   w.Ed()->ResetUndo();
   w.Ed()->Select(selStart, selLength);
-  // Through the window's hook, as its menu items call it.
-  QVERIFY(w.form->UserTagHook);
-  w.form->UserTagHook(1);
+  w.ui->UserTagClick(1);
   QCOMPARE(QString::fromStdString(w.Ed()->Text()), QString::fromStdString(Sjis(after)));
   QCOMPARE(w.Ed()->SelStart(), caret);
   w.Ed()->Undo();
@@ -415,16 +387,23 @@ void TagInsertUiTest::userTags() {
 }
 
 void TagInsertUiTest::userTagMenuItemsInsert() {
-  // The window builds the items from the file before the hook exists.
-  // ("\n" becomes CR LF in Shift_JIS.)
-  const std::string file = Sjis("赤,,<font color=\"red\">|</font>\nポ,,<b title=\"ポ\">|</b>\n");
+  // "登録タグ(&U)" is built from UserTagList.dat. ("\n" becomes CR LF in
+  // Shift_JIS.)
+  const std::string file = Sjis(
+      "赤,,<font color=\"red\">|</font>\nポ,,<b title=\"ポ\">|</b>\n"
+      "メニュー名,Ctrl+1,<tag>|</tag>\nA+B,Ctrl+Shift+B,<b>|</b>\n");
   Window w(QByteArray(file.data(), qsizetype(file.size())));
   QList<QAction*> items;
-  for (QAction* a : w.form->UserTagMenu->actions())
+  for (QAction* a : Child<QMenu>(w.form, "UserTagMenu")->actions())
     if (a->property("userTagIndex").isValid()) items << a;
-  QCOMPARE(items.size(), 2);
+  QCOMPARE(items.size(), 4);
   QCOMPARE(items[1]->text(), QString::fromUtf8("ポ"));
   QVERIFY(items[1]->isEnabled());
+  QCOMPARE(items[2]->text(), QString::fromUtf8("メニュー名"));
+  QCOMPARE(items[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+  QCOMPARE(items[2]->statusTip(), QStringLiteral("<tag>|</tag>"));
+  QCOMPARE(items[3]->text(), QStringLiteral("A B"));
+  QCOMPARE(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
   w.Ed()->SetText("abc");
   w.Ed()->Select(1, 1);
   items[1]->trigger();
@@ -434,7 +413,8 @@ void TagInsertUiTest::userTagMenuItemsInsert() {
 
 void TagInsertUiTest::menuAndPalettes() {
   Window w;
-  const QList<QAction*> items = w.form->TagInsertMenu->actions();
+  QMenu* menu = Child<QMenu>(w.form, "TagInsertMenu");
+  const QList<QAction*> items = menu->actions();
   QVERIFY(items.size() >= 8);
   QCOMPARE(items[0]->objectName(), QStringLiteral("FirstInsert1"));
   QCOMPARE(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
@@ -448,12 +428,14 @@ void TagInsertUiTest::menuAndPalettes() {
         ++reachable;
     }
   };
-  walk(w.form->TagInsertMenu);
+  walk(menu);
   QCOMPARE(reachable, 76);  // every insertion command but the skeleton
 
-  QTabWidget* pages = w.form->PageControl1;
+  auto* pages = Child<QTabWidget>(w.form, "PageControl1");
   QCOMPARE(pages->count(), 8);
-  for (int i = 0; i < pages->count(); ++i)
+  // The image/link and form pages hold the markup dialogs' commands: see
+  // the program's wiring test.
+  for (int i : {0, 1, 2, 4, 6, 7})
     QVERIFY2(!pages->widget(i)->actions().isEmpty(), qPrintable(pages->tabText(i)));
   QCOMPARE(pages->tabText(2), QString::fromUtf8("見出し"));
   auto* headings = qobject_cast<QToolBar*>(pages->widget(2));
@@ -469,8 +451,8 @@ void TagInsertUiTest::menuAndPalettes() {
   w.Ed()->Select(0, 3);
   button->click();
   QCOMPARE(w.Ed()->Text(), std::string("<b>abc</b>"));
-  QVERIFY(w.form->Act(QStringLiteral("PaintTag"))->isEnabled());
-  QVERIFY(w.form->Panel3Buttons[4]->isEnabled());
+  QVERIFY(w.Cmd("PaintTag")->isEnabled());
+  QVERIFY(Child<QToolButton>(w.form, place::kQuickRecolour)->isEnabled());
 }
 
 void TagInsertUiTest::restrictFilterFollowsToolbar() {
@@ -480,17 +462,18 @@ void TagInsertUiTest::restrictFilterFollowsToolbar() {
   QCOMPARE(start.NNFilter, std::string("-"));
   QCOMPARE(start.ImodeFilter, std::string("-"));
   QVERIFY(!start.UseIEOnly && !start.UseNNOnly && !start.UseImodeOnly);
-  QVERIFY(!w.form->IEFilter->isEditable());
+  auto* ie = Child<QComboBox>(w.form, "IEFilter");
+  QVERIFY(!ie->isEditable());
   QVERIFY(tags::IsFilteredOut("e4", w.ui->RestrictFilter()));
-  w.form->UseIEOnly->setChecked(true);
+  Child<QCheckBox>(w.form, "UseIEOnly")->setChecked(true);
   QVERIFY(!tags::IsFilteredOut("e4", w.ui->RestrictFilter()));
-  w.form->IEFilter->setCurrentText(QStringLiteral("ie4"));
+  ie->setCurrentText(QStringLiteral("ie4"));
   QVERIFY(tags::IsFilteredOut("e5N4", w.ui->RestrictFilter()));
-  w.form->IEFilter->setCurrentText(QStringLiteral("ie6"));
+  ie->setCurrentText(QStringLiteral("ie6"));
   QVERIFY(!tags::IsFilteredOut("e5N4", w.ui->RestrictFilter()));
-  w.form->NNFilter->setCurrentText(QStringLiteral("NN3"));
-  w.form->ImodeFilter->setCurrentText(QStringLiteral("i2"));
-  w.form->UseImodeOnly->setChecked(true);
+  Child<QComboBox>(w.form, "NNFilter")->setCurrentText(QStringLiteral("NN3"));
+  Child<QComboBox>(w.form, "ImodeFilter")->setCurrentText(QStringLiteral("i2"));
+  Child<QCheckBox>(w.form, "UseImodeOnly")->setChecked(true);
   const tags::TRestrictFilterState& s = w.ui->RestrictFilter();
   QCOMPARE(s.IEFilter, std::string("ie6"));
   QCOMPARE(s.NNFilter, std::string("NN3"));
@@ -500,14 +483,19 @@ void TagInsertUiTest::restrictFilterFollowsToolbar() {
 
 void TagInsertUiTest::nothingHappensWithoutDocument() {
   Window w;
+  auto* pages = Child<QTabWidget>(w.form, "PageControl1");
+  pages->setCurrentIndex(3);
   QVERIFY(w.form->FileClose1Execute());
-  QCOMPARE(w.form->DocCount, 0);
-  const std::string before = w.form->Dummy->Text();
+  QCOMPARE(w.form->DocCount(), 0);
+  auto* dummy = Child<TRichEditVx>(w.form, "Dummy");
+  const std::string before = dummy->Text();
   w.ui->InsertAction(QStringLiteral("Insert_B"))->trigger();
   w.ui->TagPickupedPaste("<b>");
   w.ui->PaintTagExecute();
-  QCOMPARE(w.form->Dummy->Text(), before);
-  QVERIFY(!w.form->PageControl1->isEnabled());
+  w.Cmd("PaintTag")->trigger();
+  QCOMPARE(dummy->Text(), before);
+  QVERIFY(!pages->isEnabled());
+  QCOMPARE(pages->currentIndex(), 0);
 }
 
 QTEST_MAIN(TagInsertUiTest)

@@ -1,0 +1,9 @@
+#pragma once
+// Attaches the file list, the creation wizard and the templates to the main
+// window through its THost.
+class THost;
+
+// Declares the wizard and template commands with their places. Until the
+// wizards exist their commands give an empty document; the template
+// commands stay disabled until their code comes.
+void AttachFiles(THost& host);

@@ -1,0 +1,37 @@
+#pragma once
+// The dialog layer of every window test: answers from queues, records what
+// was asked, and never blocks. An unexpected question is answered Cancel
+// (or, with AnswerDefault, its default button) and recorded.
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+
+#include "shell/Prompt.h"
+
+class TScriptedPrompt : public TPrompt {
+ public:
+  std::deque<QMessageBox::StandardButton> answers;
+  std::deque<QString> fileNames;  // open and save dialogs; "" = cancel
+  QStringList messages;           // every message box text, in order
+  QList<QUrl> urls;
+  bool answerDefault = false;  // unexpected questions get their default button
+  bool printAccept = false;
+  QString printFile;  // PDF output when printing is accepted
+  QString printDocName;
+  int dialogs = 0;
+
+  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
+                                  QMessageBox::StandardButtons buttons,
+                                  QMessageBox::StandardButton defaultButton) override;
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return Next(); }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return Next(); }
+  bool ChoosePrinter(QWidget*, QPrinter* printer) override;
+  bool OpenUrl(const QUrl& url) override;
+  int Exec(QDialog*) override;
+
+ private:
+  QString Next();
+};
