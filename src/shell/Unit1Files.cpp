@@ -478,8 +478,7 @@ void TMainForm::Button1Click() {
   if (path.isEmpty()) return;
   // A history entry whose file has gone is told, not silently ignored:
   // FileOpenProc says why a path does not open.
-  if (FileOpenProc(path))
-    PathBar->setEditText(sourceCodes_[size_t(AppFlag().NewestDoc)].FileName);
+  if (FileOpenProc(path)) PathBar->setEditText(sourceCodes_[size_t(AppFlag().NewestDoc)].FileName);
 }
 
 void TMainForm::AddFileHistory(int doc) {
