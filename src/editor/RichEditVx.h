@@ -17,6 +17,13 @@
 //
 // Qt has no vertical text layout: Vertical is kept as a flag that forces
 // wrapping on and raises its notification.
+//
+// Code outside the editor addresses text only in editor positions, through
+// this class; the widget's character positions (QTextCursor) stay inside.
+// The parts live in files of their own: PositionMap (bytes <-> characters,
+// plain C++), TextTracking (keeping it, the revision and the snapshot in
+// step), FormatLayers (every read and write of character formats),
+// UndoRing and UndoMemory, Clipboard, InputMethod, Keys, Find.
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
@@ -34,7 +41,18 @@ struct TFormatRun {
   bool Bold = false;
 };
 
-struct TRichUndoMemory;
+// How InsertColored puts its text in.
+struct TInsertOptions {
+  // Colour of what the runs leave alone; invalid: the control's default.
+  QColor Base;
+  // Where the caret ends, in bytes from the start of the inserted text;
+  // negative: behind it.
+  int Caret = -1;
+  // The insertion is an undo step of its own (the paste kind). False when
+  // the caller has opened a step with RecordUndo and inserts several pieces
+  // into it.
+  bool OwnUndoStep = true;
+};
 
 class TRichEditVx : public QPlainTextEdit {
   Q_OBJECT
@@ -52,7 +70,7 @@ class TRichEditVx : public QPlainTextEdit {
   void SetSelLength(int len);  // from SelStart
   void Select(int start, int length);
   std::string SelText() const;
-  void SetSelText(const std::string& sjis);  // replaces the selection
+  void SetSelText(const std::string& sjis);  // replaces the selection, in the insertion format
   void ScrollCaret();                        // caret into view
   int LineCount() const;                     // logical lines (blocks)
   int LineFromChar(int pos) const;           // line holding pos
@@ -63,9 +81,37 @@ class TRichEditVx : public QPlainTextEdit {
   int PosToChar(int pos) const;
   int CharToPos(int ch) const;
 
+  // The caret: the moving end of the selection.
+  int CaretPos() const;
+  // The position `chars` characters after (negative: before) `pos`; a line
+  // break counts as one character. Stops at either end of the text.
+  int StepChars(int pos, int chars) const;
+
   // Character formats: one edit block, signals and repaint suspended.
   void ApplyFormatRuns(const std::vector<TFormatRun>& runs);
   void SetSelFormat(const QColor& color, bool bold);  // insertion format when empty
+  // Colour only (weight kept) over a range; notifies like any edit.
+  void SetRangeColor(int start, int length, const QColor& color);
+
+  // --- inserting generated text ---
+  // Puts `sjis` (Shift_JIS, CR LF) in place of the selection, coloured:
+  // first all of it in options.Base, not bold, over the format at the caret;
+  // then `runs` on top, as ApplyFormatRuns applies them, their Start
+  // counted from the first byte of the inserted text (0 = its start). One
+  // undo step of the paste kind unless options say otherwise; the caret is
+  // placed as options say and scrolled into view. An empty text does
+  // nothing. Every piece of generated markup reaches a document this way.
+  void InsertColored(const std::string& sjis, const std::vector<TFormatRun>& runs,
+                     const TInsertOptions& options = {});
+
+  // --- the text as readers outside the widget see it ---
+  // Counts changes of the text itself, never of formats alone: while it
+  // stays the same, the text is the same.
+  std::uint64_t Revision() const;
+  // Text() shared: the same string while Revision() stays the same. Once
+  // asked for, it is kept up to date edit by edit instead of converted
+  // again; a holder keeps the text it was given (an edit copies first).
+  std::shared_ptr<const std::string> TextSnapshot() const;
 
   // --- properties ---
   int SelY() const;
@@ -98,10 +144,10 @@ class TRichEditVx : public QPlainTextEdit {
   bool CanRedo() const;
   void Undo();
   void Redo();
-  int UndoFirst() const { return undoFirst_; }
-  int UndoLast() const { return undoLast_; }
-  int UndoCurrent() const { return undoCurrent_; }
-  int LastUndoKind() const { return lastUndoKind_; }
+  int UndoFirst() const;
+  int UndoLast() const;
+  int UndoCurrent() const;
+  int LastUndoKind() const;
 
   // --- editing helpers ---
   void CutWithUndo();
@@ -142,6 +188,4 @@ class TRichEditVx : public QPlainTextEdit {
   bool selectionBar_ = false;
   bool vertical_ = false;
   bool documentEditor_ = false;
-  int undoFirst_ = 0, undoLast_ = 0, undoCurrent_ = 0;
-  int lastUndoKind_ = 1;
 };
