@@ -1,7 +1,12 @@
-// Throughput of the grammar checker's scan on a generated Japanese page.
-// Compiled as CP932: the Japanese literals are Shift_JIS, as in the editor.
+// Throughput of the grammar checker's scan on a generated Japanese page,
+// and on a real page when one is named. Compiled as CP932: the Japanese
+// literals are Shift_JIS, as in the editor.
 //
 //   check_bench                         run the benchmarks
+//   check_bench --page=PATH [--elements=ElementList.dat] [benchmark flags]
+//                                       also check that Shift_JIS page (brought
+//                                       to CR LF as the editor holds it) with
+//                                       the element lines of the named data
 //   check_bench --write-page=PATH [MB]  write the page (default 10 MB) for
 //                                       comparing tavix-cli check with tidy
 #include <benchmark/benchmark.h>
@@ -9,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +110,56 @@ void BM_CheckStrayLessThans(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckStrayLessThans)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ToCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "\r\n";
+      ++i;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> ElementLinesOfFile(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('+') != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A real page, with the default switches of the settings.
+void BM_CheckPage(benchmark::State& state, const std::string& page,
+                  const std::vector<std::string>& elements) {
+  check::TCheckInput in;
+  in.SourceText = page;
+  in.ElementLines = elements;
+  size_t lines = 0;
+  for (auto _ : state) {
+    check::TCheckResult r = check::RunGrammarCheck(in);
+    lines = r.ReportText.size();
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
+  state.counters["report_bytes"] = static_cast<double>(lines);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +172,30 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  // Our own flags are taken out before the library sees the rest.
+  std::string pagePath, elementsPath;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--page=", 7) == 0)
+      pagePath = argv[i] + 7;
+    else if (std::strncmp(argv[i], "--elements=", 11) == 0)
+      elementsPath = argv[i] + 11;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  static std::string page;
+  static std::vector<std::string> elements;
+  if (!pagePath.empty()) {
+    page = ToCrLf(ReadFile(pagePath));
+    if (page.empty()) {
+      std::fprintf(stderr, "check_bench: %s: empty or unreadable\n", pagePath.c_str());
+      return 1;
+    }
+    elements = elementsPath.empty() ? ElementLines() : ElementLinesOfFile(elementsPath);
+    benchmark::RegisterBenchmark("BM_CheckPage", BM_CheckPage, page, elements)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -8,11 +8,16 @@
 // the structure signature. Positions are byte offsets into the text, except
 // where a message or item is documented to carry a 1-based index.
 //
-// The whole check is linear in the text: every search over the tag texts
-// remembers how far it has looked, so even a page full of stray "<" costs
-// one pass per marker.
+// The whole check is linear in the text. Tags that stand apart (the usual
+// case) are read directly, each byte of their text once; tags that share
+// their ">" with the tag before (stray "<" in text or script) go through
+// searches that remember how far they have looked, so even a page full of
+// stray "<" costs one pass per marker.
+//
+// The report holds at most kMessageLimit message lines; what is found
+// beyond is counted and told in one closing line, so a hostile page cannot
+// make the report (and the error list) grow without bound.
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,15 +48,24 @@ struct TCheckResult {
 // checker thread runs them in the order of Run()).
 class TGrammarChecker {
  public:
+  static constexpr size_t kMessageLimit = 10000;
+
   explicit TGrammarChecker(const TCheckInput& input);
 
   void CheckBrackets();
   void CheckDocumentStart();
   void ScanTags();
   void CheckTitleAndDeprecated();
+  // Ends the report with the line telling how many messages were left out
+  // (none when all fitted).
+  void CloseReport();
   void BuildSignature();
-  // All steps in order, honouring the switches.
+  // All steps, giving the report in the order of the steps above and
+  // honouring the switches.
   void Run();
+
+  // Messages found beyond the limit so far.
+  size_t DroppedMessages() const { return dropped_; }
 
   TCheckResult TakeResult();
 
@@ -61,6 +75,8 @@ class TGrammarChecker {
   const std::string& Signature() const { return result_.Signature; }
 
  private:
+  // False (counting the message as dropped) once the report is full.
+  bool Room();
   void AppendLine(std::string_view line);
   void AppendPlaced(std::string_view message, long long position);
 
@@ -74,17 +90,40 @@ class TGrammarChecker {
     mDeprecated,
     kMarkers = mDeprecated + 10
   };
-  void FindMarkers();
+  // Searches the wanted markers not searched yet, in one pass.
+  void FindMarkers(unsigned wanted);
   size_t MarkerAt(int m);
+  // Sets up the search of the wanted markers not searched yet: bySecond
+  // gets them by the byte after their "<" (either case). Returns them.
+  unsigned InitMarkerSearch(unsigned wanted, unsigned bySecond[256]);
+  // Records which of the candidates start at the "<" at lt.
+  void MatchMarkersAt(size_t lt, unsigned candidates, unsigned bySecond[256], unsigned& missing);
   // Folds the tag text [b, e) into low_ (only tag texts are ever folded).
   void FoldTag(size_t b, size_t e);
 
   const TCheckInput& in_;
   std::string_view text_;
-  std::unique_ptr<char[]> lowBuf_;  // ASCII-folded tag texts, same byte positions as text_
+  // A buffer of at least the asked size, mapped in huge pages when large:
+  // faulting in a copy of a 10 MB page 4 KB at a time costs as much as
+  // checking it.
+  class TBuffer {
+   public:
+    explicit TBuffer(size_t bytes);
+    TBuffer(const TBuffer&) = delete;
+    TBuffer& operator=(const TBuffer&) = delete;
+    ~TBuffer();
+    char* get() const { return p_; }
+
+   private:
+    char* p_ = nullptr;
+    size_t mapped_ = 0;  // length of the mapping, 0 when allocated with new
+  };
+  TBuffer lowBuf_;  // ASCII-folded tag texts, same byte positions as text_
   size_t foldedTo_ = 0;
-  bool markersFound_ = false;
+  unsigned searched_ = 0;  // markers searched (found or not), one bit each
   size_t markers_[kMarkers];
+  size_t lines_ = 0;    // message lines in the report
+  size_t dropped_ = 0;  // messages left out
   TCheckResult result_;
 };
 

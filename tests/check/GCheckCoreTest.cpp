@@ -392,14 +392,63 @@ TEST(CheckCore, NamesFoldOnlyAsciiLetters) {
 
 TEST(CheckCore, StrayLessThansStayLinearInOutput) {
   // Every "<" starts a tag that runs to the one ">" at the end; the shown
-  // names stop at the next "<" so the report grows with the text only.
+  // names stop at the next "<" so the report grows with the text only, and
+  // it stops at the message limit.
   std::string page(20000, '<');
   page += "x>";
   TCheckResult r = Check(page, kNoBrackets);
   EXPECT_LT(r.ReportText.size(), page.size() * 64);
   const auto lines = SplitReportLines(r.ReportText);
-  ASSERT_EQ(lines.size(), 20000u);
-  EXPECT_EQ(lines.back(), "[警告]：不明なタグ<x>が存在します。(19999)");
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines[9999], "[警告]：不明なタグ<>が存在します。(9999)");
+  EXPECT_EQ(lines.back(), "[注意]：メッセージが多すぎるため、10000件で打ち切りました。ほかに10000件あります。");
+}
+
+// The limit counts the lines in report order, the start notes and the
+// bracket hint first, whichever order the steps ran in.
+TEST(CheckCore, MessageLimitKeepsTheFirstLines) {
+  constexpr size_t kLimit = TGrammarChecker::kMessageLimit;
+  struct {
+    size_t tags;
+    unsigned switches;
+    size_t head;  // lines before the tag lines
+  } cases[] = {{kLimit - 1, 0, 0},    {kLimit, 0, 0},        {kLimit + 1, 0, 0},
+               {kLimit - 3, kAll, 2}, {kLimit - 2, kAll, 2}, {kLimit, kAll, 2},
+               {3 * kLimit, kAll, 2}, {kLimit + 5, kAll, 2}};
+  for (const auto& c : cases) {
+    std::string page;
+    for (size_t i = 0; i < c.tags; ++i) page += "<q>";
+    page += "<title>x</title><center>";
+    if (c.switches & kAll) page += ">";  // a bracket hint
+    const TCheckResult r = Check(page, c.switches);
+    const auto lines = SplitReportLines(r.ReportText);
+    // Tag lines, then the deprecation note.
+    const size_t found = c.head + c.tags + ((c.switches & kAll) ? 1 : 0);
+    SCOPED_TRACE(testing::Message() << c.tags << " tags, switches " << c.switches);
+    if (found <= kLimit) {
+      ASSERT_EQ(lines.size(), found);
+    } else {
+      ASSERT_EQ(lines.size(), kLimit + 1);
+      EXPECT_EQ(lines.back(), "[注意]：メッセージが多すぎるため、10000件で打ち切りました。ほかに" +
+                                  std::to_string(found - kLimit) + "件あります。");
+    }
+    if (c.head) EXPECT_EQ(lines[0].substr(0, 8), "ヒント：");
+    EXPECT_EQ(lines[c.head], "[警告]：不明なタグ<q>が存在します。(0)");
+
+    // The steps one by one give the same report.
+    TCheckInput in;
+    in.SourceText = page;
+    in.ElementLines = Elements();
+    in.FileTitle = "t.html";
+    in.IndispensableTagCheck = c.switches & kAll;
+    TGrammarChecker steps(in);
+    steps.CheckBrackets();
+    if (c.switches & kAll) steps.CheckDocumentStart();
+    steps.ScanTags();
+    steps.CheckTitleAndDeprecated();
+    steps.CloseReport();
+    EXPECT_EQ(steps.ReportText(), r.ReportText);
+  }
 }
 
 TEST(CheckCore, OffsetsCountDoubleByteCharactersAndCrLf) {

@@ -84,7 +84,9 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
     rest = rest.substr(static_cast<size_t>(p));
     if (!Has(rest, ">")) exempt = true;
     const std::string tag = Copy(rest, 1, Pos(">", rest) - 1);
-    std::string name = Has(tag, " ") ? Copy(tag, 1, Pos(" ", tag) - 1) : tag;
+    // The name ends at the first white space.
+    const size_t blank = tag.find_first_of(" \t\r\n\f");
+    std::string name = blank == std::string::npos ? tag : tag.substr(0, blank);
     const std::string orig = name;
     name = AsciiLower(name);
     if (name == "script" || name == "style") inScript = true;
@@ -160,6 +162,8 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
     if (!unknown || inScript) continue;
     bool isKnown = false;
     for (const auto& k : known) isKnown = isKnown || k == name;
+    // A custom element: a letter first and a hyphen.
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z' && Has(name, "-")) isKnown = true;
     if (exempt) exempt = false, isKnown = true;
     // The shown name stops at a "<" inside it.
     if (!isKnown && !orig.empty())
@@ -282,6 +286,29 @@ const char* const kFragments[] = {
     "<p/>",
     "<a/b>",
     "<a href=\"x\"/>",
+    "<img\r\nsrc=\"a.png\">",
+    "<dialog\tid=\"d\">",
+    "<p\fclass=\"f\">",
+    "<product-card>",
+    "</Product-Card>",
+    "<x-y/>",
+    "<-a>",
+    "<1-a>",
+    "<!--\r\na--b\r\n-->",
+    "<!--a--b\t-->",
+    "<p data-id=\"q\" name=\"m\">",
+    "<a href=\"x\" name=\"y\">",
+    "<meta http-equiv=\"refresh\" name=\"k\">",
+    "<p http-equiv=\"refresh\">",
+    "<p title=\"meta\" name=\"t\">",
+    "<p \x83\x6e" "ame=\"v\">",
+    "<p \x83\x49" "d=\"w\">",
+    "<p url(x)>",
+    "<style background url(u.png)>",
+    "<p!--x-->",
+    "<span class=\"a\" class=\"b\">",
+    "\t",
+    "\n",
 };
 
 TEST(CheckReference, RandomPagesMatchLiteralRules) {
