@@ -31,6 +31,32 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // regular file so that a large page is never copied; anything else (empty,
 // special, mapping refused) is read with ReadWholeFile, which also reports
 // the errors.
+// Writes bytes to standard output, remembering the first failure.
+void PutStdout(std::string_view bytes);
+// Flushes standard output and tells whether every write succeeded. On
+// failure (a full disk, a closed pipe) prints "tavix-cli: COMMAND: write
+// error: reason"; the command then exits with 1.
+bool FinishStdout(const char* command);
+// PutStdout, then FinishStdout.
+bool WriteStdout(std::string_view bytes, const char* command);
+
+// A writable buffer for a whole text, in huge pages when large: faulting
+// in 10 MB 4 KB at a time costs as much as checking them.
+class BigBuffer {
+ public:
+  BigBuffer() = default;
+  BigBuffer(const BigBuffer&) = delete;
+  BigBuffer& operator=(const BigBuffer&) = delete;
+  ~BigBuffer();
+  char* Allocate(size_t bytes);  // contents undefined; frees the previous one
+  char* Data() const { return p_; }
+
+ private:
+  void Free();
+  char* p_ = nullptr;
+  size_t mapped_ = 0;
+};
+
 class InputFile {
  public:
   InputFile() = default;

@@ -1,7 +1,10 @@
 // tavix-cli check: the grammar checker on a Shift_JIS file.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,44 +43,68 @@ std::vector<std::string> LoadElementLines() {
   return lines;
 }
 
-// The editor holds CR LF; bring lone CR or LF to CR LF so that positions
-// are the editor's.
-std::string ToCrLf(std::string text) {
-  bool clean = true;
-  for (size_t i = 0; i < text.size() && clean; ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n')
-        ++i;
-      else
-        clean = false;
-    } else if (text[i] == '\n') {
-      clean = false;
-    }
-  }
-  if (clean) return text;
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += "\r\n";
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      out += "\r\n";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+// True when every line break of the text is CR LF (the text holds a CR).
+bool AllCrLf(std::string_view text) {
+  const size_t n = text.size();
+  if (n == 0) return true;
+  if (text[0] == '\n' || text[n - 1] == '\r') return false;
+  // One pass without branches, which the compiler vectorises.
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned bad = 0;
+  for (size_t i = 1; i < n; ++i)
+    bad |= unsigned(t[i] == '\n') ^ unsigned(t[i - 1] == '\r');
+  return bad == 0;
 }
 
-void PrintLine(std::string_view sjis, bool raw) {
+// The editor holds CR LF: lone CR or LF become CR LF so that positions are
+// the editor's. The text itself when it needs no change, else the text
+// converted into `buffer`.
+std::string_view ToCrLf(std::string_view text, cli::BigBuffer& buffer) {
+  if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    // LF only, as most files written on this system: copy line by line.
+    const size_t lfs = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lfs == 0) return text;
+    char* const begin = buffer.Allocate(text.size() + lfs);
+    char* o = begin;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf ? lf : end;
+      std::memcpy(o, p, static_cast<size_t>(stop - p));
+      o += stop - p;
+      if (!lf) break;
+      *o++ = '\r';
+      *o++ = '\n';
+      p = lf + 1;
+    }
+    return {begin, text.size() + lfs};
+  }
+  if (AllCrLf(text)) return text;
+  // Lone CRs: at most one more byte per byte.
+  char* const begin = buffer.Allocate(2 * text.size());
+  char* out = begin;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      *out++ = '\r';
+      *out++ = '\n';
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      *out++ = text[i];
+    }
+  }
+  return {begin, static_cast<size_t>(out - begin)};
+}
+
+// One output line, Shift_JIS as it is (--raw) or as UTF-8.
+void PutLine(std::string& out, std::string_view sjis, bool raw) {
   if (raw) {
-    std::fwrite(sjis.data(), 1, sjis.size(), stdout);
+    out.append(sjis);
   } else {
     const QByteArray utf8 = enc::DecodeSjis(sjis).toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+    out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
   }
-  std::fputc('\n', stdout);
+  out.push_back('\n');
 }
 
 int RunCheck(const std::vector<std::string>& args) {
@@ -111,21 +138,21 @@ int RunCheck(const std::vector<std::string>& args) {
                  "[--raw] FILE\n");
     return cli::kUsageError;
   }
-  std::string text;
-  if (!cli::ReadWholeFile(file, text)) return cli::kUsageError;
-  text = ToCrLf(std::move(text));
-
-  in.SourceText = text;
+  cli::InputFile input;
+  if (!input.Open(file)) return cli::kUsageError;
+  cli::BigBuffer converted;
+  in.SourceText = ToCrLf(input.View(), converted);
   in.ElementLines = LoadElementLines();
   const size_t slash = file.rfind('/');
   in.FileTitle = slash == std::string::npos ? file : file.substr(slash + 1);
 
   const check::TCheckResult r = check::RunGrammarCheck(in);
 
-  for (const std::string& line : check::SplitReportLines(r.ReportText)) PrintLine(line, raw);
+  std::string out;
+  for (const std::string& line : check::SplitReportLines(r.ReportText)) PutLine(out, line, raw);
 
   const check::TReport& rep = r.WorkingReport;
-  std::printf("-- structure: %d item%s\n", rep.Count, rep.Count == 1 ? "" : "s");
+  out += "-- structure: " + std::to_string(rep.Count) + (rep.Count == 1 ? " item\n" : " items\n");
   for (int i = 0; i < rep.Count; ++i) {
     std::string_view item = rep.Items[i];
     if (!item.empty() && item.back() == '\r') item.remove_suffix(1);
@@ -134,12 +161,12 @@ int RunCheck(const std::vector<std::string>& args) {
     line += std::to_string(rep.Positions[i]);
     line += '\t';
     line.append(item);
-    PrintLine(line, raw);
+    PutLine(out, line, raw);
   }
   std::string label = "-- document type: ";
   label += check::DocTypeLabelFor(r.DocTypeText);
-  PrintLine(label, raw);
-  return 0;
+  PutLine(out, label, raw);
+  return cli::WriteStdout(out, "check") ? 0 : 1;
 }
 
 const cli::CliRegistration kCheck{cli::Command{

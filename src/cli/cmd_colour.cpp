@@ -88,16 +88,13 @@ int RunColour(const std::vector<std::string>& args) {
     if (r.Bold) out = PutText(out, "\tbold");
     *out++ = '\n';
     if (static_cast<std::size_t>(out - buf.data()) >= kChunk) {
-      std::fwrite(buf.data(), 1, static_cast<std::size_t>(out - buf.data()), stdout);
+      cli::PutStdout({buf.data(), static_cast<std::size_t>(out - buf.data())});
       out = buf.data();
     }
   });
-  std::fwrite(buf.data(), 1, static_cast<std::size_t>(out - buf.data()), stdout);
-  if (std::fflush(stdout) != 0) {
-    std::perror("tavix-cli: colour");
-    return 1;
-  }
-  return 0;
+  return cli::WriteStdout({buf.data(), static_cast<std::size_t>(out - buf.data())}, "colour")
+             ? 0
+             : 1;
 }
 
 const cli::CliRegistration kColour{{

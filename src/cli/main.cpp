@@ -54,6 +54,65 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return true;
 }
 
+namespace {
+int writeErrno = 0;  // the reason of the first failed write
+}  // namespace
+
+void PutStdout(std::string_view bytes) {
+  if (bytes.empty()) return;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() && writeErrno == 0)
+    writeErrno = errno ? errno : EIO;
+}
+
+bool FinishStdout(const char* command) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (!flushed && writeErrno == 0) writeErrno = errno ? errno : EIO;
+  // The error flag also holds failures of writes made without PutStdout.
+  if (flushed && !std::ferror(stdout) && writeErrno == 0) return true;
+  std::fprintf(stderr, "tavix-cli: %s: write error: %s\n", command,
+               std::strerror(writeErrno ? writeErrno : EIO));
+  return false;
+}
+
+bool WriteStdout(std::string_view bytes, const char* command) {
+  PutStdout(bytes);
+  return FinishStdout(command);
+}
+
+BigBuffer::~BigBuffer() {
+  Free();
+}
+
+void BigBuffer::Free() {
+  if (mapped_)
+    ::munmap(p_, mapped_);
+  else
+    delete[] p_;
+  p_ = nullptr;
+  mapped_ = 0;
+}
+
+char* BigBuffer::Allocate(size_t bytes) {
+  Free();
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (bytes >= kHuge / 2) {
+    const size_t len = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+      ::madvise(p, len, MADV_HUGEPAGE);
+#endif
+      p_ = static_cast<char*>(p);
+      mapped_ = len;
+      return p_;
+    }
+  }
+  p_ = new char[bytes ? bytes : 1];
+  return p_;
+}
+
 InputFile::~InputFile() {
   Unmap();
 }
