@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 namespace tags {
 
@@ -45,12 +46,6 @@ bool IsCommentLine(const std::string& line) {
 // range mark such as "e2-e3" and must not become its own attribute.
 bool IsAttributeLine(const std::string& line) {
   return !line.empty() && line[0] == '-' && !IsCommentLine(line);
-}
-
-bool ListHas(const std::vector<std::string>& list, const std::string& name) {
-  for (const std::string& s : list)
-    if (s == name) return true;
-  return false;
 }
 
 std::string AsciiLower(std::string s) {
@@ -114,19 +109,21 @@ void TagDataParse(ElementTable& table, const std::string& bytes) {
   // First pass: one entry per element line, and the kind sections' lines.
   enum class Section { None, Inline, Block, Both };
   Section section = Section::None;
-  std::vector<std::string> inlineNames, blockNames, bothNames;
+  // Sets, not lists: a long file would otherwise look each element up
+  // line by line (quadratic).
+  std::unordered_set<std::string> inlineNames, blockNames, bothNames;
   std::size_t elementCount = 0;
   for (const std::string& line : lines) {
     if (IsElementLine(line)) ++elementCount;
     switch (section) {
       case Section::Inline:
-        inlineNames.push_back(line);
+        inlineNames.insert(line);
         break;
       case Section::Block:
-        blockNames.push_back(line);
+        blockNames.insert(line);
         break;
       case Section::Both:
-        bothNames.push_back(line);
+        bothNames.insert(line);
         break;
       case Section::None:
         break;
@@ -150,9 +147,9 @@ void TagDataParse(ElementTable& table, const std::string& bytes) {
       current->Marks = TextBetween(line, "&", "$");
       current->StartRequired = Contains(line, "s*");
       current->EndRequired = Contains(line, "e*");
-      if (ListHas(inlineNames, current->Name)) current->Kind = "inline";
-      if (ListHas(blockNames, current->Name)) current->Kind = "block";
-      if (ListHas(bothNames, current->Name)) current->Kind = "both";
+      if (inlineNames.count(current->Name)) current->Kind = "inline";
+      if (blockNames.count(current->Name)) current->Kind = "block";
+      if (bothNames.count(current->Name)) current->Kind = "both";
       continue;
     }
     if (current == nullptr) continue;

@@ -111,6 +111,25 @@ TEST(TagDataParse, KindSections) {
   EXPECT_EQ(KindLabel(t[3]), "EM要素");
 }
 
+// A long file with long kind sections: every element finds its kind (the
+// bench elements_bench times the load).
+TEST(TagDataParse, LongKindSections) {
+  constexpr int kCount = 20000;
+  std::string text;
+  for (int i = 0; i < kCount; ++i) text += "+x" + std::to_string(i) + "&_$s*e*@\r\n";
+  const char* const kHeads[] = {"[inline]", "[block]", "[both]"};
+  for (int section = 0; section < 3; ++section) {
+    text += std::string(kHeads[section]) + "\r\n";
+    for (int i = section; i < kCount; i += 3) text += "x" + std::to_string(i) + "\r\n";
+    text += "x" + std::to_string(kCount - 1) + "\r\n";  // listed everywhere: "both" wins
+  }
+  const ElementTable t = Parse(text);
+  ASSERT_EQ(t.Count(), std::size_t(kCount));
+  const char* const kKinds[] = {"inline", "block", "both"};
+  for (int i = 0; i < kCount - 1; ++i) ASSERT_EQ(t[i].Kind, kKinds[i % 3]) << i;
+  EXPECT_EQ(t[kCount - 1].Kind, "both");
+}
+
 TEST(TagDataParse, MalformedLinesGiveShortFields) {
   const ElementTable t = Parse("+odd\n+x$y&z\n");
   ASSERT_EQ(t.Count(), 2u);
