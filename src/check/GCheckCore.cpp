@@ -355,9 +355,7 @@ struct TTagScan {
   size_t comment = npos;  // !--
   size_t slash = npos;    // first "/"
 
-  bool AnyMarker() const {
-    return (name & id & cls & src & href & equiv & url & comment) != npos;
-  }
+  bool AnyMarker() const { return (name & id & cls & src & href & equiv & url & comment) != npos; }
 };
 
 // Bytes at which the direct reading of a tag text stops.
@@ -398,11 +396,11 @@ constexpr std::array<bool, 256> kStopBytes = [] {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + i));
     auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
     // Tab, LF, FF and CR are the bytes 9 to 13 less 11.
-    const __m128i ctl = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(8)),
-                                      _mm_cmplt_epi8(v, _mm_set1_epi8(14)));
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(eq(' '), eq('=')), _mm_or_si128(eq('('), eq('!'))),
-        _mm_andnot_si128(eq('\v'), ctl));
+    const __m128i ctl =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(8)), _mm_cmplt_epi8(v, _mm_set1_epi8(14)));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(eq(' '), eq('=')), _mm_or_si128(eq('('), eq('!'))),
+                     _mm_andnot_si128(eq('\v'), ctl));
     const unsigned valid = e - i >= 16 ? 0xFFFFu : (1u << (e - i)) - 1;
     if (s.slash == npos) {
       if (const unsigned sl = static_cast<unsigned>(_mm_movemask_epi8(eq('/'))) & valid)
@@ -541,9 +539,7 @@ TGrammarChecker::TBuffer::~TBuffer() {
 }
 
 TGrammarChecker::TGrammarChecker(const TCheckInput& input)
-    : in_(input),
-      text_(input.SourceText),
-      lowBuf_(text_.size() + kLowPadding) {
+    : in_(input), text_(input.SourceText), lowBuf_(text_.size() + kLowPadding) {
   // Sixteen-byte reads of a tag text may run past the end of the text.
   std::memset(lowBuf_.get() + text_.size(), 0, kLowPadding);
 }
@@ -710,7 +706,8 @@ void TGrammarChecker::ScanTags() {
   // Searches for the tags that share their ">" with the tag before: their
   // texts overlap, so each search remembers how far it has looked.
   TForwardFinder finders[kNeedles];
-  for (int k = 0; k < kNeedles; ++k) finders[k] = TForwardFinder(k < kFirstAsWritten ? L : T, kNeedleText[k]);
+  for (int k = 0; k < kNeedles; ++k)
+    finders[k] = TForwardFinder(k < kFirstAsWritten ? L : T, kNeedleText[k]);
   TForwardFinder fBlank = TForwardFinder::Blanks(T), fEq(T, "=");
   TForwardFinder fName(L, "name=\""), fId(L, "id=\""), fClass(L, "class=\""), fSrc(L, "src=\"");
   TForwardFinder fHref(L, "href="), fEquiv(L, "http-equiv="), fUrl(L, "url("), fComment(L, "!--");

@@ -51,8 +51,7 @@ bool AllCrLf(std::string_view text) {
   // One pass without branches, which the compiler vectorises.
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
   unsigned bad = 0;
-  for (size_t i = 1; i < n; ++i)
-    bad |= unsigned(t[i] == '\n') ^ unsigned(t[i - 1] == '\r');
+  for (size_t i = 1; i < n; ++i) bad |= unsigned(t[i] == '\n') ^ unsigned(t[i - 1] == '\r');
   return bad == 0;
 }
 

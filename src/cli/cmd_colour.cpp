@@ -92,9 +92,8 @@ int RunColour(const std::vector<std::string>& args) {
       out = buf.data();
     }
   });
-  return cli::WriteStdout({buf.data(), static_cast<std::size_t>(out - buf.data())}, "colour")
-             ? 0
-             : 1;
+  const std::size_t rest = static_cast<std::size_t>(out - buf.data());
+  return cli::WriteStdout({buf.data(), rest}, "colour") ? 0 : 1;
 }
 
 const cli::CliRegistration kColour{{

@@ -401,7 +401,8 @@ TEST(CheckCore, StrayLessThansStayLinearInOutput) {
   const auto lines = SplitReportLines(r.ReportText);
   ASSERT_EQ(lines.size(), 10001u);
   EXPECT_EQ(lines[9999], "[警告]：不明なタグ<>が存在します。(9999)");
-  EXPECT_EQ(lines.back(), "[注意]：メッセージが多すぎるため、10000件で打ち切りました。ほかに10000件あります。");
+  EXPECT_EQ(lines.back(),
+            "[注意]：メッセージが多すぎるため、10000件で打ち切りました。ほかに10000件あります。");
 }
 
 // The limit counts the lines in report order, the start notes and the

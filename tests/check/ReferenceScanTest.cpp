@@ -301,8 +301,10 @@ const char* const kFragments[] = {
     "<meta http-equiv=\"refresh\" name=\"k\">",
     "<p http-equiv=\"refresh\">",
     "<p title=\"meta\" name=\"t\">",
-    "<p \x83\x6e" "ame=\"v\">",
-    "<p \x83\x49" "d=\"w\">",
+    "<p \x83\x6e"
+    "ame=\"v\">",
+    "<p \x83\x49"
+    "d=\"w\">",
     "<p url(x)>",
     "<style background url(u.png)>",
     "<p!--x-->",
