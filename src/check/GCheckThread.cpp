@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
@@ -92,59 +90,8 @@ void TGrammarCheck::WaitForCheck() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void TGrammarCheck::Track(QTextDocument* doc) {
-  if (tracked_.contains(doc)) return;
-  tracked_.insert(doc);
-  // Connected after the editor's own handler, so its byte positions are
-  // already those of the new text when this runs.
-  connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
-    OnContentsChange(doc, from, removed, added);
-  });
-  connect(doc, &QObject::destroyed, this, [this, doc] { tracked_.remove(doc); });
-  ++changes_;  // a document seen for the first time is new text
-}
-
-void TGrammarCheck::OnContentsChange(QTextDocument* doc, int from, int /*removed*/, int added) {
-  ++changes_;
-  if (!cachedText_ || doc != cachedDoc_) return;
-  if (!PatchCachedText(from, added)) cachedText_.reset();
-}
-
-bool TGrammarCheck::PatchCachedText(int from, int added) {
-  TRichEditVx* editor = cachedEditor_;
-  QTextDocument* doc = cachedDoc_;
-  if (!editor || !doc || editor->document() != doc) return false;
-  // Characters before `from` are unchanged, and so are the bytes after the
-  // changed range: the removed byte count follows from the lengths.
-  const int last = std::max(0, doc->characterCount() - 1);
-  const int begin = std::clamp(from, 0, last);
-  const int end = std::clamp(from + std::max(0, added), begin, last);
-  QTextCursor c(doc);
-  c.setPosition(begin);
-  c.setPosition(end, QTextCursor::KeepAnchor);
-  const std::string inserted = enc::EncodeSjis(c.selectedText());
-  const long long total = editor->TextLength();
-  const long long at = editor->CharToPos(begin);
-  const long long oldSize = static_cast<long long>(cachedText_->size());
-  const long long removedBytes = oldSize - (total - static_cast<long long>(inserted.size()));
-  if (at < 0 || removedBytes < 0 || at + removedBytes > oldSize) return false;
-  // A running check reads the current string: give it its own copy.
-  if (cachedText_.use_count() > 1) cachedText_ = std::make_shared<std::string>(*cachedText_);
-  cachedText_->replace(size_t(at), size_t(removedBytes), inserted);
-  return static_cast<long long>(cachedText_->size()) == total;
-}
-
 std::shared_ptr<const std::string> TGrammarCheck::GatherText(TRichEditVx* editor) {
-  QTextDocument* doc = editor->document();
-  Track(doc);
-  // The length check catches a change that slipped past the signal.
-  if (!cachedText_ || cachedDoc_ != doc || cachedEditor_ != editor ||
-      static_cast<long long>(cachedText_->size()) != editor->TextLength()) {
-    cachedText_ = std::make_shared<std::string>(editor->Text());
-    cachedDoc_ = doc;
-    cachedEditor_ = editor;
-  }
-  return cachedText_;
+  return editor->TextSnapshot();
 }
 
 bool TGrammarCheck::GatherInput(TCheckJob& job) {
@@ -162,7 +109,7 @@ bool TGrammarCheck::GatherInput(TCheckJob& job) {
   job.FileTitle =
       name.isEmpty() ? std::string("notitled") : enc::EncodeSjis(QFileInfo(name).fileName());
   job.Editor = editor;
-  job.TextStamp = changes_;
+  job.TextRevision = editor->Revision();
   return true;
 }
 
@@ -203,7 +150,7 @@ void TGrammarCheck::OnThreadFinished(TMyThread* t) {
   // The tabs' mouse press asks for a check before the tab changes: results
   // of a document that is no longer the current one are not shown for it.
   const bool sameDocument = job.Editor && job.Editor == current;
-  lastCheckCurrent_ = sameDocument && job.TextStamp == changes_;
+  lastCheckCurrent_ = sameDocument && job.TextRevision == current->Revision();
   if (sameDocument) {
     PublishResults(t->Result(), job.FileTitle);
     ShowDocType(t->Result());

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QThread>
 #include <QTreeWidget>
 #include <functional>
@@ -26,7 +25,6 @@
 
 #include "check/GCheckCore.h"
 
-class QTextDocument;
 class THost;
 class TRichEditVx;
 
@@ -43,7 +41,7 @@ struct TCheckJob {
   bool DbQuot = true;
   // Main-thread bookkeeping, never read by the worker.
   QPointer<TRichEditVx> Editor;  // the document's editor when gathered
-  quint64 TextStamp = 0;         // change count of the texts when gathered
+  quint64 TextRevision = 0;      // the editor's Revision() when gathered
 };
 
 // Which completion runs when a check ends.
@@ -58,8 +56,8 @@ class TMyThread : public QThread {
   TCheckCompletion Completion() const { return completion_; }
   // Valid once finished() has been delivered.
   TCheckResult& Result() { return result_; }
-  // Lets go of the text once the check has ended, so the next edit patches
-  // the gathered text in place instead of copying it.
+  // Lets go of the text once the check has ended, so the editor's next
+  // edit patches its snapshot in place instead of copying it.
   void ReleaseText() { job_.SourceText.reset(); }
 
   // Runs on the worker at the start of every check; tests use it to hold a
@@ -108,9 +106,9 @@ class TGrammarCheck : public QObject {
   // Processes events until no check of this window runs.
   void WaitForCheck();
 
-  // The editor's Shift_JIS text as a check receives it. Kept up to date
-  // edit by edit, so neither a caret move nor typing in a large page
-  // converts the whole text again.
+  // The editor's Shift_JIS text as a check receives it: the editor's own
+  // snapshot, kept up to date edit by edit, so neither a caret move nor
+  // typing in a large page converts the whole text again.
   std::shared_ptr<const std::string> GatherText(TRichEditVx* editor);
 
   // Observers for tests and the status bar.
@@ -123,9 +121,6 @@ class TGrammarCheck : public QObject {
 
  private:
   void OnThreadFinished(TMyThread* thread);
-  void Track(QTextDocument* doc);
-  void OnContentsChange(QTextDocument* doc, int from, int removed, int added);
-  bool PatchCachedText(int from, int added);
 
   THost& host_;
   QObject* window_;  // watched for its close; compared, never used
@@ -135,15 +130,6 @@ class TGrammarCheck : public QObject {
   TCheckCompletion nextCompletion_ = TCheckCompletion::Finished;
   int started_ = 0;
   int rebuilds_ = 0;
-
-  // The text of the last gather and the document it belongs to. Edits of
-  // that document patch it in place (copied first while a check still
-  // reads it); anything else drops it.
-  quint64 changes_ = 0;  // every change of any tracked document
-  QSet<QTextDocument*> tracked_;
-  QPointer<QTextDocument> cachedDoc_;
-  QPointer<TRichEditVx> cachedEditor_;
-  std::shared_ptr<std::string> cachedText_;
 
   // The report text now shown in the error list, so that an unchanged
   // report is recognised without decoding its lines.

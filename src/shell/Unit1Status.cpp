@@ -33,7 +33,7 @@ void TMainForm::UpdateStatusBar(bool selectionOnly) {
   if (!Panel1->isHidden() && !Panel3->isHidden() && !completionOpen_ && !flag.CheckRunning)
     StartGrammarCheck(true);
 
-  const int caret = ed->CharToPos(ed->textCursor().position());
+  const int caret = ed->CaretPos();
   const int line = ed->LineFromChar(caret);
   const int selEnd = ed->SelStart() + ed->SelLength();
   const int column = selEnd - ed->LineIndex(line);

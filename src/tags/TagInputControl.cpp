@@ -3,7 +3,6 @@
 
 #include <QKeyEvent>
 #include <QTextCharFormat>
-#include <QTextCursor>
 
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
@@ -93,32 +92,23 @@ void TTagInputControl::SetInsertionBold(bool bold) {
 void TTagInputControl::InsertText(const std::string& sjis) {
   TRichEditVx* ed = Editor();
   if (!ed || sjis.empty()) return;
-  QTextCursor c = ed->textCursor();
-  const QTextCharFormat f = ed->currentCharFormat();
-  if (c.hasSelection()) c.removeSelectedText();
-  c.insertText(enc::DecodeSjis(sjis), f);
-  ed->setTextCursor(c);
+  ed->SetSelText(sjis);  // in the insertion format
 }
 
 void TTagInputControl::MoveCaret(int chars) {
   TRichEditVx* ed = Editor();
   if (!ed || chars == 0) return;
-  QTextCursor c = ed->textCursor();
-  c.clearSelection();
-  c.movePosition(chars > 0 ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
-                 QTextCursor::MoveAnchor, chars > 0 ? chars : -chars);
-  ed->setTextCursor(c);
+  ed->SetSelStart(ed->StepChars(ed->CaretPos(), chars));
 }
 
 void TTagInputControl::DeleteBeforeCaret(int chars) {
   TRichEditVx* ed = Editor();
   if (!ed) return;
-  QTextCursor c = ed->textCursor();
-  c.clearSelection();
-  if (!c.movePosition(QTextCursor::PreviousCharacter)) return;
-  c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, chars);
-  c.removeSelectedText();
-  ed->setTextCursor(c);
+  const int caret = ed->CaretPos();
+  const int from = ed->StepChars(caret, -1);
+  if (from == caret) return;  // at the start: nothing before the caret
+  ed->Select(from, ed->StepChars(from, chars) - from);
+  ed->SetSelText("");
 }
 
 void TTagInputControl::InsertAttributeValue() {
@@ -133,24 +123,15 @@ void TTagInputControl::InsertAttributeValue() {
 void TTagInputControl::PasteMarkup(TRichEditVx* ed, const std::string& sjis) {
   if (!ed || sjis.empty()) return;
   const TApplicationFlag& flag = AppFlag();
-  QTextCursor c = ed->textCursor();
-  if (c.hasSelection()) c.removeSelectedText();
-  ed->setTextCursor(c);
-  const int at = ed->SelStart();
-  // Coloured on its own, like any generated markup; what the colourer
-  // leaves alone goes in as plain text.
-  QTextCharFormat plain = c.charFormat();
-  plain.setForeground(ToQColor(flag.TextColor));
-  plain.setFontWeight(QFont::Normal);
-  c.insertText(enc::DecodeSjis(sjis), plain);
-  ed->setTextCursor(c);
-  const std::vector<tags::TPaintRun> runs =
-      tags::PaintSnippetRuns(sjis, PaintSettingsFrom(flag), std::size_t(at));
+  const std::vector<tags::TPaintRun> runs = tags::PaintSnippetRuns(sjis, PaintSettingsFrom(flag));
   std::vector<TFormatRun> formats;
   formats.reserve(runs.size());
   for (const tags::TPaintRun& r : runs)
     formats.push_back({int(r.Start), int(r.Length), ToQColor(r.Color), r.Bold});
-  ed->ApplyFormatRuns(formats);
+  // Coloured on its own, like any generated markup; what the colourer
+  // leaves alone goes in as plain text. It belongs to the undo step the
+  // key handler opened.
+  ed->InsertColored(sjis, formats, {ToQColor(flag.TextColor), -1, false});
 }
 
 // --- the editor's handlers ---
@@ -237,13 +218,8 @@ void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* h
 
   if ((ch == u'D' || ch == u'd') && caret >= 2 && byteAt(caret - 2) == '<' && before == '!') {
     // The "!" turns out to open a document type declaration.
-    QTextCursor c = ed->textCursor();
-    c.clearSelection();
-    c.movePosition(QTextCursor::PreviousCharacter);
-    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 3);
-    QTextCharFormat doctype;
-    doctype.setForeground(ToQColor(f.DoctypeColor));
-    c.mergeCharFormat(doctype);
+    const int bang = ed->StepChars(ed->CaretPos(), -1);
+    ed->SetRangeColor(bang, ed->StepChars(bang, 3) - bang, ToQColor(f.DoctypeColor));
     ed->SetSelStart(caret);
     return;
   }

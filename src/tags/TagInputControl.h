@@ -84,8 +84,8 @@ class TTagInputControl : public QObject {
   // The name the pop-up's lists treat as the document type declaration.
   bool CurrentTagIsDoctype() const;
 
-  // Markup inserted coloured on its own, as one piece (the line-break tag
-  // and the indentation of Enter).
+  // Markup inserted coloured on its own, as one piece, inside the undo step
+  // the caller opened (the line-break tag and the indentation of Enter).
   void PasteMarkup(TRichEditVx* editor, const std::string& sjis);
 
  signals:

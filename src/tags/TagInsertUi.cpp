@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QPalette>
-#include <QTextCursor>
 
 #include <iterator>
 #include <vector>
@@ -117,28 +116,16 @@ void PaintSource(TRichEditVx* control, const std::function<void(int)>& progress)
   if (progress) progress(7);
 }
 
-void TagPickupedPaste(TRichEditVx* ed, const std::string& sjis) {
+void TagPickupedPaste(TRichEditVx* ed, const std::string& sjis, int caret) {
   if (!ed || sjis.empty()) return;
   const TApplicationFlag& flag = AppFlag();
   const tags::TPaintSettings settings = PaintSettingsFrom(flag);
-  ed->RecordUndo(6);
-  const int at = ed->SelStart();
-  QTextCursor c = ed->textCursor();
+  std::vector<TFormatRun> formats;
+  ToFormatRuns(tags::PaintSnippetRuns(sjis, settings), formats);
   // What the colourer leaves alone goes in plain: the text colour, or with
   // colouring off the editor's own default.
-  QTextCharFormat plain = c.charFormat();
-  if (settings.SimpleMode) {
-    plain.clearForeground();
-  } else {
-    plain.setForeground(ToQColor(flag.TextColor));
-  }
-  plain.setFontWeight(QFont::Normal);
-  c.insertText(enc::DecodeSjis(sjis), plain);
-  ed->setTextCursor(c);
-  std::vector<TFormatRun> formats;
-  ToFormatRuns(tags::PaintSnippetRuns(sjis, settings, std::size_t(at)), formats);
-  ed->ApplyFormatRuns(formats);
-  ed->ScrollCaret();
+  const QColor plain = settings.SimpleMode ? QColor() : ToQColor(flag.TextColor);
+  ed->InsertColored(sjis, formats, {plain, caret, true});
 }
 
 // ---- TTagInsertUi ----
@@ -194,11 +181,8 @@ void TTagInsertUi::Run(const tags::TInsertCommandDef& def) {
   if (!ed) return;
   // A single tag goes before the selection, which stays in the document.
   if (def.Kind == tags::TInsertKind::Single) ed->SetSelStart(ed->SelStart());
-  const int at = ed->SelStart();
   const tags::TInsertion ins = tags::BuildInsertion(def, ed->SelText());
-  ::TagPickupedPaste(ed, ins.Text);
-  ed->SetSelStart(at + int(ins.Caret));
-  ed->ScrollCaret();
+  ::TagPickupedPaste(ed, ins.Text, int(ins.Caret));
   ed->setFocus();
 }
 
@@ -234,12 +218,9 @@ void TTagInsertUi::UserTagClick(int index) {
   const std::vector<std::string>& lines = UserTags();
   if (!ed || index < 0 || index >= int(lines.size())) return;
   const TUserTag tag = ParseUserTagLine(lines[size_t(index)]);
-  const int at = ed->SelStart();
   const tags::TInsertion ins = tags::ExpandUserTag(tag.TagText, ed->SelText());
   if (ins.Text.empty()) return;
-  ::TagPickupedPaste(ed, ins.Text);
-  ed->SetSelStart(at + int(ins.Caret));
-  ed->ScrollCaret();
+  ::TagPickupedPaste(ed, ins.Text, int(ins.Caret));
   ed->setFocus();
 }
 

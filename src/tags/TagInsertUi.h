@@ -27,9 +27,10 @@ class TRichEditVx;
 void PaintSource(TRichEditVx* control, const std::function<void(int)>& progress = {});
 
 // Puts `sjis` in place of the selection of `editor`, coloured on its own, as
-// one undo step of the paste kind; the caret ends behind it. Nothing happens
-// for an empty text. The clipboard is not used.
-void TagPickupedPaste(TRichEditVx* editor, const std::string& sjis);
+// one undo step of the paste kind (TRichEditVx::InsertColored); the caret
+// ends `caret` bytes into it, or behind it when `caret` is negative.
+// Nothing happens for an empty text. The clipboard is not used.
+void TagPickupedPaste(TRichEditVx* editor, const std::string& sjis, int caret = -1);
 
 // The restriction filter toolbar's controls.
 struct TFilterControls {

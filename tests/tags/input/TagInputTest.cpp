@@ -550,6 +550,22 @@ class TagInputTest : public QObject {
     QCOMPARE(Text(), QStringLiteral("a"));
   }
 
+  // The line-break tag, the break and the indentation of one Enter are one
+  // undo step, and the indentation continues the line's.
+  void oneUndoStepPerIndentedEnter() {
+    AppFlag().AutoIndent = true;
+    AppFlag().EasyBR = true;
+    editor_->SetText("  x");
+    editor_->SetSelStart(editor_->TextLength());
+    editor_->ResetUndo();
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(Text(), QStringLiteral("  x<br>\r\n  "));
+    QCOMPARE(Caret(), 11);
+    editor_->Undo();
+    QCOMPARE(Text(), QStringLiteral("  x"));
+    QVERIFY(!editor_->CanUndo());
+  }
+
   void restrictionFilter_data() {
     QTest::addColumn<QString>("ie");
     QTest::addColumn<bool>("ieOnly");
