@@ -106,7 +106,8 @@ class TRichEditVx : public QPlainTextEdit {
 
   // --- the text as readers outside the widget see it ---
   // Counts changes of the text itself, never of formats alone: while it
-  // stays the same, the text is the same.
+  // stays the same, the text is the same. SetText always counts, even with
+  // the text it already holds.
   std::uint64_t Revision() const;
   // Text() shared: the same string while Revision() stays the same. Once
   // asked for, it is kept up to date edit by edit instead of converted
