@@ -2,6 +2,7 @@
 // reading it back after the text is written and parsed again.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QString>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -15,10 +16,6 @@ std::string Name(FuzzedDataProvider& in) {
   for (char c : in.ConsumeRandomLengthString(12))
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) s += c;
   return s.empty() ? "K" : s;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
 }
 
 }  // namespace
@@ -44,15 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)IniStore::ParseInteger(value);
   (void)IniStore::ParseInteger(file);
 
-  // Values without line breaks or outer blanks come back exactly.
-  const bool plain = value.find_first_of("\r\n") == std::string::npos &&
-                     (value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back())));
+  // Every value comes back exactly, also after the text is parsed again.
   ini.WriteString(section, key, value);
-  if (plain) {
-    FUZZ_REQUIRE(ini.ReadRaw(section, key) == value);
-    IniStore reread;
-    reread.SetText(ini.Text());
-    FUZZ_REQUIRE(reread.ReadRaw(section, key) == value);
-  }
+  FUZZ_REQUIRE(ini.ReadString(section, key, "d") == value);
+  const QString text16 = QString::fromStdU16String(fuzz::Utf16(value));
+  ini.WriteText(section, key + "T", text16);
+  IniStore reread;
+  reread.SetText(ini.Text());
+  FUZZ_REQUIRE(reread.ReadString(section, key, "d") == value);
+  FUZZ_REQUIRE(reread.ReadText(section, key + "T", QString()) == text16);
   return 0;
 }
