@@ -1,6 +1,7 @@
 // The program entry: Japanese Qt translations, the main window, the files
 // named on the command line, the event loop.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
@@ -12,6 +13,12 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavix"));
+  // The desktop file names it tavix; the icon of every window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tavix"));
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/tavix-%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
 
   // Standard buttons and dialogs in Japanese, as the rest of the window.
   QTranslator qtJapanese;

@@ -12,6 +12,7 @@
 #include "check/GCheckCore.h"
 #include "cli/Command.h"
 #include "encoding/SjisCodec.h"
+#include "tags/ElementData.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ std::string ExeFolder() {
   return slash == std::string::npos ? std::string(".") : buf.substr(0, slash);
 }
 
-// The element lines of ElementList.dat beside the executable (lines that
+// The element lines of the shipped ElementList.dat (lines that
 // hold "+"); none when the file is missing.
 std::vector<std::string> LoadElementLines() {
   std::vector<std::string> lines;
-  const std::string path = ExeFolder() + "/ElementList.dat";
+  const std::string path = tags::ElementListPath(ExeFolder());
   if (::access(path.c_str(), R_OK) != 0) return lines;
   std::string data;
   if (!cli::ReadWholeFile(path, data)) return lines;

@@ -93,10 +93,14 @@ QString SettingsFile(const QString& name) {
   return SettingsDir() + QLatin1Char('/') + name;
 }
 
+QString InstalledDataDir() {
+  return QDir::cleanPath(ExeDir() + QStringLiteral("/" TAVIX_DATA_FROM_BIN));
+}
+
 QString ProgramDataDir() {
   const QString exe = QDir::cleanPath(ExeDir());
   if (HoldsShippedFiles(exe)) return exe;
-  const QString shared = QStringLiteral("/usr/share/tavix");
+  const QString shared = InstalledDataDir();
   if (QFileInfo(shared).isDir()) return shared;
   return exe;
 }
@@ -108,7 +112,7 @@ QString ProgramDataFile(const QString& name) {
 QString FindProgramDataFile(const QString& name) {
   const QString beside = ProgramDataFile(name);
   if (QFileInfo::exists(beside)) return beside;
-  const QString installed = QStringLiteral("/usr/share/tavix/") + name;
+  const QString installed = InstalledDataDir() + QLatin1Char('/') + name;
   if (QFileInfo::exists(installed)) return installed;
   return beside;
 }

@@ -17,13 +17,16 @@ QString IniFilePath();
 // `name` (e.g. "KeyList.dat") in SettingsDir().
 QString SettingsFile(const QString& name);
 
+// Where an install puts the shipped files: the data folder of the prefix the
+// executable is installed in (<prefix>/bin/tavix reads <prefix>/share/tavix).
+QString InstalledDataDir();
 // Folder of the read-only files that ship with the program (ElementList.dat,
-// the default .dat files, help): beside the executable when they are there,
-// else /usr/share/tavix.
+// the default .dat files, help): beside the executable when they are there
+// (a build tree), else InstalledDataDir().
 QString ProgramDataDir();
 QString ProgramDataFile(const QString& name);
 // A shipped file by name: ProgramDataFile(name) when it exists there, else
-// the installed copy under /usr/share/tavix when that exists, else
+// the installed copy in InstalledDataDir() when that exists, else
 // ProgramDataFile(name) so that a failure names the expected place.
 QString FindProgramDataFile(const QString& name);
 

@@ -200,7 +200,8 @@ std::string ElementListPath(const std::string& programDir) {
   const fs::path beside = fs::path(programDir) / kElementListFileName;
   std::error_code ec;
   if (fs::exists(beside, ec)) return beside.string();
-  const fs::path installed = fs::path("/usr/share/tavix") / kElementListFileName;
+  const fs::path installed =
+      (fs::path(programDir) / TAVIX_DATA_FROM_BIN / kElementListFileName).lexically_normal();
   if (fs::exists(installed, ec)) return installed.string();
   return beside.string();
 }

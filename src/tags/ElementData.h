@@ -74,9 +74,10 @@ void TagDataParse(ElementTable& table, const std::string& bytes);
 TagDataLoadResult TagDataLoad(ElementTable& table, const std::string& path);
 
 // The database path for a program whose executable lives in `programDir`:
-// beside the executable when present there, else the installed data folder
-// (/usr/share/tavix). When neither exists, the path beside the executable,
-// so that the failure names the expected place.
+// beside the executable when present there, else the data folder of the
+// install prefix (<prefix>/bin -> <prefix>/share/tavix). When neither
+// exists, the path beside the executable, so that the failure names the
+// expected place.
 std::string ElementListPath(const std::string& programDir);
 
 // The restriction filter toolbar's state; the toolbar fills it, the filter

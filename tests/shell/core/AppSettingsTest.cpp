@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -393,6 +394,27 @@ TEST_F(AppSettingsTest, SharedProgramFolderUsesSeededConfigFolder) {
   EXPECT_TRUE(testfiles::Exists(dir + "/tavix.ini"));
   EXPECT_FALSE(testfiles::Exists(File("tavix.ini")));
   EXPECT_FALSE(testfiles::Exists(File("FileHistory.dat")));
+}
+
+// An install: <prefix>/bin/tavix with the shipped files in
+// <prefix>/share/tavix, wherever the prefix is.
+TEST_F(AppSettingsTest, InstalledProgramReadsDataUnderItsPrefix) {
+  const std::string prefix = exeDir.Path().toStdString();
+  std::filesystem::create_directories(prefix + "/bin");
+  std::filesystem::create_directories(prefix + "/share/tavix");
+  const QString data = exeDir.Path() + "/share/tavix";
+  WriteFile(data + "/KeyList.dat", "上書き保存(&S){F9}\r\n");
+  WriteFile(data + "/ElementList.dat", "+p&$\r\n");
+  DataPaths::SetProgramLocation(exeDir.Path() + "/bin/../bin", "tavix");
+
+  EXPECT_FALSE(DataPaths::IsPortable());
+  EXPECT_EQ(DataPaths::InstalledDataDir(), data);
+  EXPECT_EQ(DataPaths::ProgramDataDir(), data);
+  EXPECT_EQ(DataPaths::FindProgramDataFile("ElementList.dat"), data + "/ElementList.dat");
+  // The settings go to the configuration folder, seeded from there.
+  EXPECT_TRUE(DataPaths::SettingsDir().startsWith(configHome.Path()));
+  LoadAppSettings(true);
+  ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
 }
 
 }  // namespace

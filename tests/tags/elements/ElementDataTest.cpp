@@ -178,11 +178,14 @@ TEST(TagDataLoad, ReadsFileByPathAndLocatesDataFolder) {
   ASSERT_EQ(t.Count(), 1u);
   EXPECT_EQ(t[0].Attributes, Lines({kXhtmlSlashLine}));
   fs::remove(dir / "ElementList.dat");
-  // Nothing beside the executable: the installed copy, else the path
-  // beside the executable so that the failure names it.
-  const fs::path installed = "/usr/share/tavix/ElementList.dat";
-  EXPECT_EQ(ElementListPath(dir.string()),
-            fs::exists(installed) ? installed.string() : (dir / "ElementList.dat").string());
+  // Nothing beside the executable: the copy installed under the same
+  // prefix, else the path beside the executable so that the failure names it.
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  EXPECT_EQ(ElementListPath(bin.string()), (bin / "ElementList.dat").string());
+  fs::create_directories(dir / "share/tavix");
+  { std::ofstream(dir / "share/tavix/ElementList.dat", std::ios::binary) << "+p&$\r\n"; }
+  EXPECT_EQ(ElementListPath(bin.string()), (dir / "share/tavix/ElementList.dat").string());
   fs::remove_all(dir);
 }
 
