@@ -1,6 +1,7 @@
 // The encoding functions on any bytes: detection, the table converters
-// against their byte-by-byte statements, normalisation, the byte-preserving
-// CP932 codec and the Shift_JIS-aware text helpers.
+// against their byte-by-byte statements and the web's decoders, reading and
+// writing with held characters, normalisation, the byte-preserving CP932
+// codec and the Shift_JIS-aware text helpers.
 #include <QString>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "encoding/KanjiConvert.h"
 #include "encoding/KanjiDetect.h"
 #include "encoding/SjisCodec.h"
+#include "encoding/Transcode.h"
 
 namespace {
 
@@ -63,11 +65,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(c.jis == CountJisChars(text));
   FUZZ_REQUIRE(c.utf8 == CountUtf8Kana(text));
 
-  // The block-wise converters against their byte-by-byte statements.
-  FUZZ_REQUIRE(SjisToEuc(text) == bytewise::ReferenceSjisToEuc(s));
-  FUZZ_REQUIRE(EucToSjis(text) == bytewise::ReferenceEucToSjis(s));
-  FUZZ_REQUIRE(JisToSjis(text) == bytewise::ReferenceFromJis(s, false));
-  FUZZ_REQUIRE(JisToEuc(text) == bytewise::ReferenceFromJis(s, true));
+  // The block-wise converters against their byte-by-byte statements, and
+  // nothing they write is invalid for the web's decoders.
+  const std::string euc = SjisToEuc(text), jis = SjisToJis(text);
+  FUZZ_REQUIRE(euc == bytewise::SjisToEuc(s));
+  FUZZ_REQUIRE(jis == bytewise::SjisToJis(s));
+  FUZZ_REQUIRE(EucToSjis(text) == bytewise::EucToSjis(s));
+  FUZZ_REQUIRE(JisToSjis(text) == bytewise::JisToSjis(s));
+  FUZZ_REQUIRE(JisToEuc(text) == bytewise::SjisToEuc(bytewise::JisToSjis(s)));
+  FUZZ_REQUIRE(bytewise::WebEucJp(euc));
+  FUZZ_REQUIRE(bytewise::WebIso2022Jp(jis));
+
+  // A document read with its held characters is written back byte for byte
+  // (EUC-JP, UTF-8, Shift_JIS), and the editor's codec keeps it whole.
+  for (int code : {kcEUC, kcUTF8, kcSJIS, kcJIS}) {
+    enc::HeldChars held(code);
+    const enc::ReadText r = enc::ReadToSjis(text, code, &held);
+    if (code != kcJIS && r.replaced == 0)
+      FUZZ_REQUIRE(enc::WriteFromSjis(r.text, &held, code, enc::Unholdable::Report).bytes == s);
+    const QString shown = enc::DecodeSjis(r.text, &held);
+    FUZZ_REQUIRE(enc::EncodeSjis(shown, &held) == r.text);
+    FUZZ_REQUIRE(enc::SjisLength(shown) == int64_t(r.text.size()));
+    for (int to : {kcEUC, kcJIS, kcUTF8}) {
+      const enc::Written w = enc::WriteFromSjis(r.text, &held, to, enc::Unholdable::References);
+      if (to == kcEUC && code != kcEUC) FUZZ_REQUIRE(bytewise::WebEucJp(w.bytes));
+      if (to == kcJIS) FUZZ_REQUIRE(bytewise::WebIso2022Jp(w.bytes));
+    }
+  }
   for (int source = scAscii; source <= scUndecided; ++source)
     for (int target : {scJisB, scEUC, scSJIS}) (void)ConvertKanjiCodeFrom(text, source, target);
   for (size_t pos = 0; pos < size; pos += 1 + size / 8) {

@@ -2,9 +2,14 @@
 // Conversion between Shift_JIS, EUC-JP and JIS (ISO-2022-JP), and the
 // normalisation of loaded text to Shift_JIS. Global namespace (see
 // KanjiCode.h). Targets and sources use the ScanClass numbering: 2 JIS,
-// 4 EUC-JP, 5 Shift_JIS. No function fails; bytes that do not fit the assumed
-// encoding go through the same arithmetic, and a first byte in the last
-// position is converted with a second byte of 00.
+// 4 EUC-JP, 5 Shift_JIS.
+//
+// These are the whole-text converters without a document: they read and
+// write by the rules of Transcode.h (the IBM fold, JIS runs closed with
+// ESC ( B, EUC-JP 8F sequences read as one character, nothing invalid in
+// the output) and write "?" for a character the target has no code for.
+// The save path of a document, which keeps its held characters and asks
+// about such characters instead, is TextFile.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,18 +27,20 @@ std::string ConvertKanjiCodeFrom(std::string_view text, int source, int target);
 
 // Brings text to Shift_JIS with CR LF line breaks in place and returns the
 // encoding it found (1-4, or 7 for binary, which is left unchanged). When
-// given, *replaced receives how many characters of a UTF-8 text Shift_JIS
-// could not represent (each became '?'); 0 for the other encodings.
+// given, *replaced receives how many characters became '?': characters
+// Shift_JIS cannot represent (or reads back as others), JIS X 0212
+// characters CP932 lacks, bytes that read as no character. A document keeps
+// all of those with OpenText (TextFile.h) instead.
 TKanjiCode NormalizeText(std::string& text, int* replaced = nullptr);
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
 void NormalizeLineBreaks(std::string& text);
 
 std::string JisToEuc(std::string_view text);
-std::string EucToJis(std::string_view text);  // ends in one-byte mode
+std::string EucToJis(std::string_view text);  // ends in ASCII
 std::string JisToSjis(std::string_view text);
 std::string EucToSjis(std::string_view text);
-std::string SjisToJis(std::string_view text);  // ends in one-byte mode
+std::string SjisToJis(std::string_view text);  // ends in ASCII
 std::string SjisToEuc(std::string_view text);
 
 // JIS X 0208 row/cell bytes to the Shift_JIS pair (arithmetic on bytes).

@@ -406,9 +406,10 @@ int ScanCodeType(std::string_view text) {
 bool IsBinaryText(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size() < 512 ? text.size() : 512;
+  // Text never holds a NUL: a NUL among the first bytes (icons, fonts,
+  // UTF-16 without a mark) makes the file binary too.
   for (size_t k = 0; k < n; ++k) {
     unsigned b = p[k];
-    if (b == 0) return false;
     if (b <= 0x07 || b == 0xFF) return true;
   }
   return false;

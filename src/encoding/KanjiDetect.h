@@ -1,6 +1,7 @@
 #pragma once
 // Detection of a text's Japanese encoding. Global namespace (see KanjiCode.h).
-// Every function takes raw bytes, treats a NUL as the end of the text and
+// Every function takes raw bytes, treats a NUL as the end of the text (but
+// IsBinaryText, for which a NUL makes the text binary) and
 // never reads past the end.
 #include <cstddef>
 #include <string_view>
@@ -14,7 +15,7 @@ TKanjiCode DetectKanjiCode(std::string_view text);
 // The first decisive byte pattern, as a ScanClass (0-6), for the converter.
 int ScanCodeType(std::string_view text);
 
-// True when one of the first 512 bytes is 01-07 or FF.
+// True when one of the first 512 bytes is 00-07 or FF.
 bool IsBinaryText(std::string_view text);
 
 // 4 for a UTF-8 mark, 5 for FF FE, 6 for FE FF, 0 for none.

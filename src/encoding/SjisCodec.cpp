@@ -1,101 +1,53 @@
 #include "encoding/SjisCodec.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cstring>
 #include <memory>
+
+#include "encoding/Cp932.h"
+#include "encoding/Transcode.h"
 
 namespace enc {
 namespace {
 
-// Value in the encode table for a code point CP932 cannot represent. No
-// double-byte code has lead byte FF, so it never collides with a real code.
-constexpr uint16_t kNoCode = 0xFFFF;
+using cp932::IsLead;
+using cp932::IsTrail;
+using cp932::IsUserCode;
+using cp932::kNone;
 
-bool IsLead(unsigned b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool IsTrail(unsigned b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+bool IsEscape(char32_t u) {
+  return u >= kEscapeBase && u <= kEscapeBase + 0xFF;
 }
 
 struct Tables {
-  // Double-byte decode: index lead*256+trail, 0 = not a character that
-  // survives a round trip. Single-byte decode likewise (byte 0 is always an
-  // escape, so 0 is free as the marker).
+  // Decoding of the characters that survive a round trip: index lead*256 +
+  // trail, 0 = none. Single bytes likewise (byte 0 is always an escape, so
+  // 0 is free as the marker).
   std::array<char16_t, 65536> dbl{};
   std::array<char16_t, 256> single{};
-  // Unicode -> CP932: < 0x100 one byte, >= 0x8140 two bytes, kNoCode none.
-  std::array<uint16_t, 65536> encode{};
+  // Unicode -> CP932 code that reads back as the same character, with the
+  // escapes giving their bytes; kNone for none.
+  const uint16_t* encode = nullptr;
+  std::array<uint16_t, 0x100> escapes{};
   std::array<uint8_t, 65536> weight{};
 
   Tables() {
-    iconv_t toU = iconv_open("UTF-16LE", "CP932");
-    iconv_t toS = iconv_open("CP932", "UTF-16LE");
-    // Without the converter every code point is unmappable and every byte an
-    // escape: text still round-trips, it only displays as escapes.
-    encode.fill(kNoCode);
-    if (toS != reinterpret_cast<iconv_t>(-1)) {
-      for (unsigned u = 0; u < 0x10000; ++u) {
-        if (u >= 0xD800 && u <= 0xDFFF) continue;
-        char in[2] = {char(u & 0xFF), char(u >> 8)};
-        char out[8];
-        char* ip = in;
-        char* op = out;
-        size_t il = 2, ol = sizeof out;
-        iconv(toS, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(toS, &ip, &il, &op, &ol) == size_t(-1) || il != 0) continue;
-        size_t n = size_t(op - out);
-        auto b0 = uint8_t(out[0]), b1 = uint8_t(out[1]);
-        if (n == 1)
-          encode[u] = b0;
-        else if (n == 2 && IsLead(b0) && IsTrail(b1))
-          encode[u] = uint16_t(b0 << 8 | b1);
-      }
-    }
-    auto decodeOne = [&](const char* bytes, size_t len) -> char16_t {
-      if (toU == reinterpret_cast<iconv_t>(-1)) return 0;
-      char in[2];
-      std::memcpy(in, bytes, len);
-      char out[8];
-      char* ip = in;
-      char* op = out;
-      size_t il = len, ol = sizeof out;
-      iconv(toU, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(toU, &ip, &il, &op, &ol) == size_t(-1) || il != 0 || op - out != 2) return 0;
-      return char16_t(uint8_t(out[0]) | uint8_t(out[1]) << 8);
-    };
+    const cp932::Tables& t = cp932::Get();
+    encode = t.write;
     for (unsigned b = 1; b < 256; ++b) {
       if (b == '\r' || b == '\n' || IsLead(b)) continue;
-      char c = char(b);
-      char16_t u = decodeOne(&c, 1);
-      // Only characters that encode back to the very same byte.
-      if (u && encode[u] == b && !(u >= kEscapeBase && u <= kEscapeBase + 0xFF)) single[b] = u;
+      const char16_t u = t.read1[b];
+      if (u && t.write[u] == b && !IsEscape(u)) single[b] = u;
     }
-    for (unsigned l = 0x81; l <= 0xFC; ++l) {
-      if (!IsLead(l)) continue;
-      for (unsigned t = 0x40; t <= 0xFC; ++t) {
-        if (!IsTrail(t)) continue;
-        char in[2] = {char(l), char(t)};
-        char16_t u = decodeOne(in, 2);
-        unsigned code = l << 8 | t;
-        if (u && encode[u] == code && !(u >= kEscapeBase && u <= kEscapeBase + 0xFF)) dbl[code] = u;
-      }
-    }
-    if (toU != reinterpret_cast<iconv_t>(-1)) iconv_close(toU);
-    if (toS != reinterpret_cast<iconv_t>(-1)) iconv_close(toS);
-
-    // Escapes win over whatever the converter says about U+F7xx.
-    for (unsigned b = 0; b < 256; ++b) encode[kEscapeBase + b] = uint16_t(b);
+    for (unsigned code = 0x8140; code < 0x10000; ++code)
+      if (cp932::RoundTrips(t, code) && !IsEscape(t.read2[code])) dbl[code] = t.read2[code];
     for (unsigned u = 0; u < 0x10000; ++u) {
-      uint16_t e = encode[u];
-      weight[u] = (e == kNoCode || e < 0x100) ? 1 : 2;
+      const uint16_t e = IsEscape(u) ? uint16_t(u - kEscapeBase) : t.write[u];
+      weight[u] = e < 0x100 ? 1 : 2;  // kNone: held or "？", two bytes
     }
     weight['\n'] = 2;
     weight[0x2028] = 2;
     weight[0x2029] = 2;
-    for (unsigned u = 0xD800; u <= 0xDBFF; ++u) weight[u] = 1;
+    for (unsigned u = 0xD800; u <= 0xDBFF; ++u) weight[u] = 2;
     for (unsigned u = 0xDC00; u <= 0xDFFF; ++u) weight[u] = 0;
   }
 };
@@ -107,10 +59,32 @@ const Tables& T() {
   return *tables;
 }
 
+inline char16_t* PutDisplay(char16_t* out, char32_t d) {
+  if (d < 0x10000) {
+    *out++ = char16_t(d);
+  } else {
+    d -= 0x10000;
+    *out++ = char16_t(0xD800 + (d >> 10));
+    *out++ = char16_t(0xDC00 + (d & 0x3FF));
+  }
+  return out;
+}
+
+inline uint8_t* PutCode(uint8_t* out, unsigned e) {
+  if (e < 0x100) {
+    *out++ = uint8_t(e);
+  } else {
+    *out++ = uint8_t(e >> 8);
+    *out++ = uint8_t(e);
+  }
+  return out;
+}
+
 }  // namespace
 
-QString DecodeSjis(std::string_view sjis) {
+QString DecodeSjis(std::string_view sjis, const HeldChars* held) {
   const Tables& t = T();
+  if (held && held->Size() == 0) held = nullptr;
   const auto* p = reinterpret_cast<const uint8_t*>(sjis.data());
   const size_t n = sjis.size();
   QString result(qsizetype(n), Qt::Uninitialized);
@@ -131,8 +105,12 @@ QString DecodeSjis(std::string_view sjis) {
       continue;
     }
     if (IsLead(b) && i + 1 < n && IsTrail(p[i + 1])) {
-      char16_t u = t.dbl[b << 8 | p[i + 1]];
-      if (u) {
+      const unsigned code = b << 8 | p[i + 1];
+      const HeldChars::Entry* e = held && IsUserCode(code) ? held->Find(code) : nullptr;
+      char16_t u = t.dbl[code];
+      if (e) {
+        out = PutDisplay(out, e->display);
+      } else if (u) {
         *out++ = u;
       } else {
         // Keep the pair together as two escapes so that the trail byte is not
@@ -152,6 +130,10 @@ QString DecodeSjis(std::string_view sjis) {
 }
 
 std::string EncodeSjis(QStringView text, int* replaced) {
+  return EncodeSjis(text, static_cast<HeldChars*>(nullptr), replaced);
+}
+
+std::string EncodeSjis(QStringView text, HeldChars* held, int* replaced) {
   const Tables& t = T();
   const char16_t* p = text.utf16();
   const size_t n = size_t(text.size());
@@ -159,93 +141,97 @@ std::string EncodeSjis(QStringView text, int* replaced) {
   auto* out = reinterpret_cast<uint8_t*>(result.data());
   uint8_t* const start = out;
   int bad = 0;
+  // A character that has to be held: its code, or "？".
+  auto hold = [&](char32_t c) {
+    const uint16_t code = held ? held->CodeForDisplay(c) : 0;
+    if (code) return PutCode(out, code);
+    ++bad;
+    out[0] = 0x81;
+    out[1] = 0x48;
+    return out + 2;
+  };
   for (size_t i = 0; i < n; ++i) {
-    char16_t c = p[i];
+    const char16_t c = p[i];
     if (c == u'\n' || c == 0x2028 || c == 0x2029) {
       *out++ = '\r';
       *out++ = '\n';
       continue;
     }
     if (c >= 0xD800 && c <= 0xDFFF) {
-      // A pair (or a stray high surrogate) is one '?'; a low surrogate adds
-      // nothing, matching SjisWeight.
-      if (c <= 0xDBFF) {
-        *out++ = '?';
-        ++bad;
+      if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+        out = hold(0x10000 + (char32_t(c - 0xD800) << 10) + (p[i + 1] - 0xDC00));
+        ++i;
+      } else if (c <= 0xDBFF) {
+        out = hold(0xD800);  // a lone half is no character: "？"
+      } else {
+        ++bad;  // a lone low half weighs nothing
       }
       continue;
     }
-    uint16_t e = t.encode[c];
-    if (e == kNoCode) {
-      *out++ = '?';
-      ++bad;
-    } else if (e < 0x100) {
-      *out++ = uint8_t(e);
+    if (IsEscape(c)) {
+      *out++ = uint8_t(c - kEscapeBase);
+      continue;
+    }
+    if (held && held->HeldDespiteNative(c)) {
+      out = hold(c);
+      continue;
+    }
+    const uint16_t e = t.encode[c];
+    if (e == kNone) {
+      out = hold(c);
+    } else if (held && IsUserCode(e)) {
+      // A private use character of the user-defined area: its own code,
+      // unless the table gave that code to another character.
+      if (held->IsHeld(e)) {
+        out = hold(c);
+      } else {
+        held->Reserve(e);
+        out = PutCode(out, e);
+      }
     } else {
-      *out++ = uint8_t(e >> 8);
-      *out++ = uint8_t(e);
+      out = PutCode(out, e);
     }
   }
   result.resize(size_t(out - start));
   if (replaced) *replaced = bad;
   return result;
+}
+
+int HoldAll(QString& text, HeldChars* held) {
+  const Tables& t = T();
+  int bad = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    char32_t cp = c;
+    qsizetype len = 1;
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        cp = 0x10000 + (char32_t(c - 0xD800) << 10) + (text.at(i + 1).unicode() - 0xDC00);
+        len = 2;
+      } else {
+        cp = 0;  // a lone half
+      }
+    } else if (c == u'\n' || IsEscape(c) || c == 0x2028 || c == 0x2029) {
+      continue;
+    } else if (!(held && held->HeldDespiteNative(c))) {
+      const uint16_t e = t.encode[c];
+      if (e != kNone && !(held && IsUserCode(e) && held->IsHeld(e))) {
+        if (held && IsUserCode(e)) held->Reserve(e);  // the character keeps its code
+        continue;
+      }
+    }
+    if (cp && held && held->CodeForDisplay(cp)) {
+      i += len - 1;
+      continue;
+    }
+    ++bad;
+    text.replace(i, len, QChar(0xFF1F));
+  }
+  return bad;
 }
 
 int SjisWeight(char16_t c) {
   return T().weight[c];
-}
-
-std::string Utf8ToSjis(std::string_view utf8, int* replaced) {
-  const auto& enc = T().encode;
-  const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
-  const size_t n = utf8.size();
-  // A UTF-8 character never yields more bytes in Shift_JIS than it has.
-  std::string result(n, '\0');
-  auto* out = reinterpret_cast<uint8_t*>(result.data());
-  uint8_t* const start = out;
-  int bad = 0;
-  size_t i = 0;
-  auto put = [&](uint32_t u) {
-    uint16_t e = (u < 0x10000 && !(u >= kEscapeBase && u <= kEscapeBase + 0xFF)) ? enc[u] : kNoCode;
-    if (e == kNoCode) {
-      *out++ = '?';
-      ++bad;
-    } else if (e < 0x100) {
-      *out++ = uint8_t(e);
-    } else {
-      *out++ = uint8_t(e >> 8);
-      *out++ = uint8_t(e);
-    }
-  };
-  while (i < n) {
-    unsigned b = p[i];
-    if (b < 0x80) {
-      *out++ = uint8_t(b);
-      ++i;
-      continue;
-    }
-    auto cont = [&](size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
-    if (b >= 0xC2 && b <= 0xDF && cont(1)) {
-      put((b & 0x1F) << 6 | (p[i + 1] & 0x3F));
-      i += 2;
-    } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
-      uint32_t u = (b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
-      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFFFFFF;  // overlong or surrogate
-      put(u);
-      i += 3;
-    } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-      put(0xFFFFFFFF);  // beyond the BMP: never in code page 932
-      i += 4;
-    } else {
-      // A byte that starts no valid sequence stands for one unknown character.
-      *out++ = '?';
-      ++bad;
-      ++i;
-    }
-  }
-  result.resize(size_t(out - start));
-  if (replaced) *replaced = bad;
-  return result;
 }
 
 int64_t SjisLength(QStringView text) {
@@ -254,6 +240,12 @@ int64_t SjisLength(QStringView text) {
   const char16_t* p = text.utf16();
   for (qsizetype i = 0, n = text.size(); i < n; ++i) sum += w[p[i]];
   return sum;
+}
+
+std::string Utf8ToSjis(std::string_view utf8, int* replaced) {
+  ReadText r = ReadToSjis(utf8, kcUTF8, nullptr);
+  if (replaced) *replaced = r.replaced;
+  return std::move(r.text);
 }
 
 }  // namespace enc

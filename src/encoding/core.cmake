@@ -1,9 +1,14 @@
 # Japanese encodings: detection, conversion, the CP932 <-> Unicode mapping of
-# the editor and the ASCII-only text helpers. iconv comes with glibc.
+# the editor, the held characters of a document, reading and writing files
+# (TextFile.h) and the ASCII-only text helpers. iconv comes with glibc.
 tavix_core_library(encoding_core
   ${CMAKE_CURRENT_LIST_DIR}/SjisCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KanjiDetect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KanjiConvert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AsciiText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cp932.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeldChars.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Transcode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextFile.cpp
 )
 target_link_libraries(encoding_core PUBLIC Qt6::Core)

@@ -68,7 +68,7 @@ TEST(CliEncoding, NormalizeAndConvert) {
     const char* to;
     std::string out;
   } cases[] = {
-      {"jis", "<p>\x1B$B$\"\x1B(J</p>\n"},
+      {"jis", "<p>\x1B$B$\"\x1B(B</p>\n"},
       {"euc", "<p>\xA4\xA2</p>\n"},
       {"sjis", "<p>\x82\xA0</p>\n"},
   };

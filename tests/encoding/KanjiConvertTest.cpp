@@ -1,5 +1,5 @@
-#include "encoding/KanjiConvert.h"
 #include "ByteWiseConvert.h"
+#include "encoding/KanjiConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace std::string_literals;
 namespace {
 const std::string E = "\x1B";
 const std::string kIn = E + "$B";   // start of a two-byte run
-const std::string kOut = E + "(J";  // back to one-byte mode
+const std::string kOut = E + "(B";  // back to ASCII
 }  // namespace
 
 TEST(KanjiConvert, DispatchLeavesTextAlone) {
@@ -43,15 +43,13 @@ TEST(KanjiConvert, WholeTextVectors) {
       {SjisToJis, "SjisToJis", "\xB1\xDE", kIn + "\x25\x22\x21\x2B" + kOut},  // mark kept apart
       {SjisToJis, "SjisToJis", "\xB3\xDE\xCA\xDF\xCA\xDE\xB6\xDF",
        kIn + "\x25\x74\x25\x51\x25\x50\x25\x2B\x21\x2C" + kOut},
-      {SjisToJis, "SjisToJis", "\x88", kIn + "\x2F\xE1" + kOut},  // second byte 00
+      {SjisToJis, "SjisToJis", "\x88", "?"},  // a lone lead at the end is no character
       {EucToJis, "EucToJis", "\x8E\xB6\x8E\xDE", kIn + "\x25\x2C" + kOut},
       {EucToJis, "EucToJis", "\x8E\xCA\x8E\xDF", kIn + "\x25\x51" + kOut},
       {EucToJis, "EucToJis", "\xB0\xA1\n\xA4\xA2",
        kIn + "\x30\x21" + kOut + "\n" + kIn + "\x24\x22" + kOut},
-      {EucToJis, "EucToJis", "\x8E\xB6\xDE",
-       kIn + "\x25\x2B\x5E"s + '\0' + kOut},  // DE alone is no mark
-      {EucToJis, "EucToJis", "\x8E",
-       kIn + "\x22\x2E" + kOut},  // no katakana byte: substitution mark
+      {EucToJis, "EucToJis", "\x8E\xB6\xDE", kIn + "\x25\x2B" + kOut + "?"},  // DE alone is no mark
+      {EucToJis, "EucToJis", "\x8E", "?"},                                    // no katakana byte
       {SjisToEuc, "SjisToEuc", "\xB6\xDE", "\x8E\xB6\x8E\xDE"},
       {SjisToEuc, "SjisToEuc", "a\x82\xA0\x88\x9F\r\n", "a\xA4\xA2\xB0\xA1\r\n"},
       {SjisToEuc, "SjisToEuc", "\xEA\xA4\x81\x40", "\xF4\xA6\xA1\xA1"},
@@ -59,8 +57,7 @@ TEST(KanjiConvert, WholeTextVectors) {
       {EucToSjis, "EucToSjis",
        "\x80\xFF"
        "a",
-       "\x80\xFF"
-       "a"},
+       "??a"},
       {EucToSjis, "EucToSjis", "\xF4\xA6", "\xEA\xA4"},
       {JisToSjis, "JisToSjis", kIn + "\x30\x21" + E + "(B", "\x88\x9F"},
       {JisToEuc, "JisToEuc", kIn + "\x30\x21" + E + "(B", "\xB0\xA1"},
@@ -68,10 +65,10 @@ TEST(KanjiConvert, WholeTextVectors) {
       {JisToEuc, "JisToEuc", E + "(B" + kIn + "\x30\x21" + E + "(B" + E + "(Jx", "\xB0\xA1x"},
       {JisToSjis, "JisToSjis", kIn + "\x30\x21\r\nab", "\x88\x9F\r\nab"},  // break ends the run
       {JisToEuc, "JisToEuc", kIn + "\x30\x21\nab", "\xB0\xA1\nab"},
-      {JisToSjis, "JisToSjis", kIn + "\x30\r\n", "\x88\x7E\r\n"},  // break is never a half
-      {JisToSjis, "JisToSjis", kIn + "\x30", "\x88\x7E"},          // second byte 00
-      {JisToSjis, "JisToSjis", "a" + E + "$", "a"},                // cut-off escape ends it
-      {JisToEuc, "JisToEuc", "a" + E + "(", "a"},
+      {JisToSjis, "JisToSjis", kIn + "\x30\r\n", "?\r\n"},  // break is never a half
+      {JisToSjis, "JisToSjis", kIn + "\x30", "?"},
+      {JisToSjis, "JisToSjis", "a" + E + "$", "a?$"},  // a cut-off escape is no escape
+      {JisToEuc, "JisToEuc", "a" + E + "(", "a?("},
       {JisToEuc, "JisToEuc", kIn + "\x30\x21 \x7F", "\xB0\xA1 \x7F"},  // only 21-7E get the top bit
       {JisToSjis, "JisToSjis", E + "$@\x24\x22" + E + "(J", "\x82\xA0"},
   };
@@ -189,10 +186,6 @@ TEST(KanjiConvert, NormalizeLineBreaks) {
   }
 }
 
-using bytewise::ReferenceEucToSjis;
-using bytewise::ReferenceFromJis;
-using bytewise::ReferenceSjisToEuc;
-
 TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
   std::mt19937 rng(99);
   const unsigned char pool[] = {0x8E, 0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0x82, 0xA0,
@@ -212,13 +205,12 @@ TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
       else
         s += {char(0x88 + rng() % 8), char(0x40 + rng() % 0xBC)};
     }
-    ASSERT_EQ(SjisToEuc(s), ReferenceSjisToEuc(s)) << round;
-    ASSERT_EQ(EucToSjis(s), ReferenceEucToSjis(s)) << round;
-    const std::string euc = ReferenceSjisToEuc(s);
-    ASSERT_EQ(EucToSjis(euc), ReferenceEucToSjis(euc)) << round;
+    ASSERT_EQ(SjisToEuc(s), bytewise::SjisToEuc(s)) << round;
+    ASSERT_EQ(EucToSjis(s), bytewise::EucToSjis(s)) << round;
+    const std::string euc = bytewise::SjisToEuc(s);
+    ASSERT_EQ(EucToSjis(euc), bytewise::EucToSjis(euc)) << round;
   }
 }
-
 
 TEST(KanjiConvert, RandomJisMatchesByteWiseStatement) {
   std::mt19937 rng(5);
@@ -237,8 +229,8 @@ TEST(KanjiConvert, RandomJisMatchesByteWiseStatement) {
       else
         s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
     }
-    ASSERT_EQ(JisToSjis(s), ReferenceFromJis(s, false)) << round;
-    ASSERT_EQ(JisToEuc(s), ReferenceFromJis(s, true)) << round;
+    ASSERT_EQ(JisToSjis(s), bytewise::JisToSjis(s)) << round;
+    ASSERT_EQ(JisToEuc(s), bytewise::SjisToEuc(bytewise::JisToSjis(s))) << round;
   }
 }
 

@@ -101,7 +101,10 @@ TEST(KanjiDetect, IsBinaryTextAndBom) {
       {"\xFF\xFE\x41", true, 5},
       {"abc\x01", true, 0},                        // the last byte counts here
       {std::string(600, 'a') + "\x02", false, 0},  // beyond the first 512 bytes
-      {"ab"s + '\0' + "\x01", false, 0},           // NUL ends the text
+      {"ab"s + '\0' + "\x01", true, 0},            // text never holds a NUL
+      {"\0<\0p\0>"s, true, 0},                     // UTF-16 without a mark
+      {std::string(511, 'a') + '\0', true, 0},     // the 512th byte
+      {std::string(512, 'a') + '\0', false, 0},
       {"\xEF\xBB\xBF<p>", false, 4},
       {"\xEF\xBB", false, 0},  // shorter than 3 bytes
       {"\xFF\xFE", true, 0},

@@ -1,6 +1,8 @@
 // Round trips over the whole of JIS X 0208, and agreement with glibc iconv.
 #include <gtest/gtest.h>
+
 #include <iconv.h>
+#include "ByteWiseConvert.h"
 
 #include <QString>
 #include <optional>
@@ -26,12 +28,6 @@ std::optional<std::string> Iconv(const char* from, const char* to, std::string i
   if (!ok) return std::nullopt;
   out.resize(size_t(op - out.data()));
   return out;
-}
-
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
 }
 
 // Every assigned JIS X 0208 cell (per iconv's EUC-JP table) as EUC-JP pairs.
@@ -65,24 +61,32 @@ std::string HalfKanaEuc() {
 }  // namespace
 
 TEST(KanjiIconv, WholeJis0208RoundTrips) {
-  // Every cell of the 94 x 94 square, assigned or not: the arithmetic is
-  // one-to-one on it.
-  std::string sjis;
+  // Every cell of the 94 x 94 square, assigned or not. A cell CP932 reads
+  // comes back as the same character (in the code CP932 writes for it:
+  // NEC-selected and NEC row 13 duplicates give the IBM or JIS X 0208 code);
+  // any other cell has no code in EUC-JP or JIS and becomes "?".
+  const bytewise::Cp932& cp = bytewise::Table();
+  std::string sjis, expected;
   for (int r = 0x21; r <= 0x7E; ++r) {
     for (int c = 0x21; c <= 0x7E; ++c) {
       auto [s1, s2] = JisToSjisPair(uint8_t(r), uint8_t(c));
-      sjis += char(s1);
-      sjis += char(s2);
+      const unsigned code = unsigned(s1) << 8 | s2;
+      sjis += {char(s1), char(s2)};
+      if (cp.read[code])
+        bytewise::PutCode(expected, cp.preferred.at(cp.read[code]));
+      else
+        expected += '?';
     }
     sjis += "\r\n";
+    expected += "\r\n";
   }
   std::string kana;
   for (int k = 0xA1; k <= 0xDF; ++k) kana += char(k);
-  EXPECT_EQ(EucToSjis(SjisToEuc(sjis + kana)), sjis + kana);
-  EXPECT_EQ(JisToSjis(SjisToJis(sjis)), sjis);
+  EXPECT_EQ(EucToSjis(SjisToEuc(sjis + kana)), expected + kana);
+  EXPECT_EQ(JisToSjis(SjisToJis(sjis)), expected);
   const std::string euc = SjisToEuc(sjis);
-  EXPECT_EQ(JisToEuc(EucToJis(euc)), euc);
-  EXPECT_EQ(SjisToEuc(JisToSjis(EucToJis(euc))), euc);
+  EXPECT_EQ(JisToEuc(EucToJis(euc)), SjisToEuc(expected));
+  EXPECT_EQ(SjisToEuc(JisToSjis(EucToJis(euc))), SjisToEuc(expected));
 }
 
 TEST(KanjiIconv, AgreesWithIconv) {
@@ -110,13 +114,13 @@ TEST(KanjiIconv, AgreesWithIconv) {
   EXPECT_EQ(differ, (std::set<std::string>{"\x81\x60", "\x81\x61", "\x81\x7C", "\x81\x91",
                                            "\x81\x92", "\x81\xCA"}));
 
-  // JIS: the same bytes as iconv's ISO-2022-JP except that we return to
-  // one-byte mode with ESC ( J where iconv writes ESC ( B.
+  // JIS: the same bytes as iconv's ISO-2022-JP, returning to ASCII with
+  // ESC ( B.
   auto jis = Iconv("EUC-JP", "ISO-2022-JP", euc);
   ASSERT_TRUE(jis);
-  EXPECT_EQ(ReplaceAll(EucToJis(euc), "\x1B(J", "\x1B(B"), *jis);
+  EXPECT_EQ(EucToJis(euc), *jis);
   const std::string sjis = EucToSjis(euc);
-  EXPECT_EQ(ReplaceAll(SjisToJis(sjis), "\x1B(J", "\x1B(B"), *jis);
+  EXPECT_EQ(SjisToJis(sjis), *jis);
   EXPECT_EQ(JisToSjis(*jis), sjis);
   EXPECT_EQ(JisToEuc(*jis), euc);
   EXPECT_EQ(ConvertKanjiCode(*jis, scSJIS), sjis);

@@ -139,12 +139,13 @@ TEST(SjisCodec, LineBreaksAndNul) {
   EXPECT_EQ(EncodeSjis(u"a\u2028b\u2029"), "a\r\nb\r\n");
 }
 
-TEST(SjisCodec, UnmappableBecomesQuestionMark) {
+TEST(SjisCodec, UnmappableWithoutTableBecomesFullWidthQuestionMark) {
   int replaced = 0;
-  // U+00E9 (e acute) and U+1F600 (a surrogate pair) are not in CP932.
-  EXPECT_EQ(EncodeSjis(u"x\u00E9y\U0001F600z", &replaced), "x?y?z");
+  // U+00E9 (e acute) and U+1F600 (a surrogate pair) are not in CP932; a
+  // held character would take two bytes, and so does the stand-in.
+  EXPECT_EQ(EncodeSjis(u"x\u00E9y\U0001F600z", &replaced), "x\x81\x48y\x81\x48z");
   EXPECT_EQ(replaced, 2);
-  EXPECT_EQ(enc::SjisLength(u"x\u00E9y\U0001F600z"), 5);
+  EXPECT_EQ(enc::SjisLength(u"x\u00E9y\U0001F600z"), 7);
 }
 
 TEST(SjisCodec, Weights) {
@@ -153,7 +154,7 @@ TEST(SjisCodec, Weights) {
     int weight;
   } cases[] = {
       {u'a', 1},   {u'\n', 2},  {0x2028, 2}, {0x2029, 2}, {0x3042, 2}, {0xFF76, 1}, {Esc(0x82), 1},
-      {0x00E9, 1}, {0xD83D, 1}, {0xDE00, 0}, {0x2460, 2}, {0xE000, 2}, {u'\r', 1},  {0, 1},
+      {0x00E9, 2}, {0xD83D, 2}, {0xDE00, 0}, {0x2460, 2}, {0xE000, 2}, {u'\r', 1},  {0, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(enc::SjisWeight(c.c), c.weight) << std::hex << int(c.c);
 }

@@ -200,9 +200,10 @@ void MainFormFilesTest::saveConvertsTextTheScanMisreads_data() {
   const QByteArray kana("\xB1\xB2\xB3\xB4\r\n");          // ｱｲｳｴ
   const QByteArray gaiji("<p>\xF0\x40\x82\xA0</p>\r\n");  // user-defined, あ
   QTest::newRow("kana-euc") << kana << 2 << QByteArray("\x8E\xB1\x8E\xB2\x8E\xB3\x8E\xB4\r\n");
-  QTest::newRow("kana-jis") << kana << 1 << QByteArray("\x1B$B%\"%$%&%(\x1B(J\r\n");
+  QTest::newRow("kana-jis") << kana << 1 << QByteArray("\x1B$B%\"%$%&%(\x1B(B\r\n");
   QTest::newRow("gaiji-sjis") << gaiji << 0 << gaiji;
-  QTest::newRow("gaiji-euc") << gaiji << 2 << QByteArray("<p>\xFF\xA1\xA4\xA2</p>\r\n");
+  // EUC-JP has no code for it: never invalid bytes.
+  QTest::newRow("gaiji-euc") << gaiji << 2 << QByteArray("<p>?\xA4\xA2</p>\r\n");
 }
 
 void MainFormFilesTest::saveConvertsTextTheScanMisreads() {
