@@ -78,6 +78,10 @@ class TBigBuffer {
     return p_;
   }
 
+  std::size_t Size() const {
+    return size_;
+  }
+
  private:
   void Release() {
     if (!p_) return;
@@ -111,16 +115,26 @@ struct TMarkers {
   TList lt, gt, sp, eq, qt, cr;
 
   void Collect(const unsigned char* t, std::size_t n) {
-    // Each list gets room for every marker: sizes are not known before the
-    // scan, and untouched room costs no memory.
-    std::size_t total = Count(t, n);
-    Pos* base = static_cast<Pos*>(buffer_.Get(6 * (total + 1) * sizeof(Pos)));
+    // Counted per kind first, so that the lists together take four bytes
+    // per marker: room for every marker in every list would ask for six
+    // times that (24 GB for a 1 GB file of "<").
+    std::array<std::size_t, 6> counts = Count(t, n);
+    std::size_t total = 0;
+    for (std::size_t c : counts) total += c;
+    Pos* base = static_cast<Pos*>(buffer_.Get((total + 1) * sizeof(Pos)));
     Pos* w[6];
-    for (int k = 0; k < 6; ++k) w[k] = base + std::size_t(k) * (total + 1);
+    Pos* at = base;
+    for (int k = 0; k < 6; ++k) {
+      w[k] = at;
+      at += counts[k];
+    }
     Scan(t, n, [&](unsigned char b, std::size_t i) { *w[kKind[b]]++ = static_cast<Pos>(i); });
     TList* lists[6] = {&lt, &gt, &sp, &eq, &qt, &cr};
-    for (int k = 0; k < 6; ++k) *lists[k] = {base + std::size_t(k) * (total + 1), w[k]};
+    for (int k = 0; k < 6; ++k) *lists[k] = {w[k] - counts[k], w[k]};
   }
+
+  // Bytes held for the lists (kept for the next text).
+  std::size_t BufferBytes() const { return buffer_.Size(); }
 
  private:
   // List index per marker byte.
@@ -146,21 +160,30 @@ struct TMarkers {
   }
 #endif
 
-  // Number of marker bytes.
-  static std::size_t Count(const unsigned char* t, std::size_t n) {
-    std::size_t count = 0, i = 0;
+  // Number of marker bytes of each kind.
+  static std::array<std::size_t, 6> Count(const unsigned char* t, std::size_t n) {
+    std::array<std::size_t, 6> count{};
+    std::size_t i = 0;
 #if defined(__SSE2__)
+    static constexpr char kBytes[6] = {'<', '>', ' ', '=', '"', '\r'};
     // Per-lane byte counters, summed before they can overflow.
     while (i + 16 <= n) {
-      __m128i acc = _mm_setzero_si128();
-      for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16)
-        acc = _mm_sub_epi8(acc, MarkerMask(t + i));
-      __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
-      count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+      __m128i acc[6];
+      for (__m128i& a : acc) a = _mm_setzero_si128();
+      for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        for (int m = 0; m < 6; ++m)
+          acc[m] = _mm_sub_epi8(acc[m], _mm_cmpeq_epi8(x, _mm_set1_epi8(kBytes[m])));
+      }
+      for (int m = 0; m < 6; ++m) {
+        const __m128i sums = _mm_sad_epu8(acc[m], _mm_setzero_si128());
+        count[m] += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                    static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+      }
     }
 #endif
-    for (; i < n; ++i) count += IsMarker(t[i]);
+    for (; i < n; ++i)
+      if (IsMarker(t[i])) ++count[kKind[t[i]]];
     return count;
   }
 
@@ -464,10 +487,15 @@ struct TWorkspace {
 
 // The thread's workspace, or a fresh one while that is in use (a visitor of
 // ForEachPaintRun colouring another text).
+TWorkspace& ThreadWorkspace() {
+  thread_local TWorkspace shared;
+  return shared;
+}
+
 class TLease {
  public:
   TLease() {
-    thread_local TWorkspace shared;
+    TWorkspace& shared = ThreadWorkspace();
     if (!shared.busy) {
       ws_ = &shared;
       shared.busy = true;
@@ -585,6 +613,11 @@ void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
   TCoded x;
   if (!CodeText(sjis, settings, lease.get(), x)) return;
   MergeRuns(x, settings, visit);
+}
+
+std::size_t PaintWorkspaceBytes() {
+  const TWorkspace& ws = ThreadWorkspace();
+  return ws.codes.Size() + ws.markers.BufferBytes();
 }
 
 std::vector<TPaintRun> PaintSnippetRuns(std::string_view snippet, const TPaintSettings& settings,

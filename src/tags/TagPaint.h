@@ -57,6 +57,11 @@ void PaintRuns(std::string_view sjis, const TPaintSettings& settings, std::vecto
 void ForEachPaintRun(std::string_view sjis, const TPaintSettings& settings,
                      const std::function<void(const TPaintRun&)>& visit);
 
+// Bytes that the calling thread keeps for colouring: the per-byte codes and
+// the marker positions of the largest text coloured so far (reused by the
+// next text). At most about five bytes per byte of that text.
+std::size_t PaintWorkspaceBytes();
+
 // Colours a snippet about to be inserted at editor position `at`, on its own
 // (the document around it is not looked at), by the same rules. The runs are
 // shifted by `at`. Empty when the rules leave the snippet uncoloured; the

@@ -398,6 +398,24 @@ TEST(Paint, AgreesWithThePlainPasses) {
 
 // Every run boundary is a character boundary (a double-byte character and a
 // CR LF line break are one character each), whatever the mix.
+// The marker positions take four bytes per marker, whatever the markers
+// are: a text made only of markers needs about five bytes per byte in all.
+TEST(Paint, MemoryStaysASmallMultipleOfTheText) {
+  constexpr std::size_t kBytes = std::size_t(8) << 20;
+  // Slack for the buffers' rounding to whole huge pages.
+  constexpr std::size_t kSlack = std::size_t(4) << 20;
+  for (const std::string unit : {"<", "<> =\"\r\n", "<p class=\"x\">\r\n"}) {
+    std::string text;
+    text.reserve(kBytes + unit.size());
+    while (text.size() < kBytes) text += unit;
+    std::size_t runs = 0;
+    tags::ForEachPaintRun(text, tags::TPaintSettings{}, [&](const tags::TPaintRun&) { ++runs; });
+    EXPECT_GT(runs, 0u);
+    EXPECT_LE(tags::PaintWorkspaceBytes(), 5 * text.size() + kSlack)
+        << testing::PrintToString(unit);
+  }
+}
+
 TEST(Paint, NeverSplitsADoubleByteCharacter) {
   const std::string pieces[] = {
       "<",         ">",  " ", "=", "\"", "\r\n", "<!--", "-->",
