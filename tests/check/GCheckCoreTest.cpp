@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "encoding/KanjiConvert.h"
 
 using namespace check;
 
@@ -450,6 +455,63 @@ TEST(CheckCore, MessageLimitKeepsTheFirstLines) {
     steps.CloseReport();
     EXPECT_EQ(steps.ReportText(), r.ReportText);
   }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The element lines of the shipped ElementList.dat.
+std::vector<std::string> ShippedElements() {
+  const char* dir = std::getenv("TAVIX_DATA_DIR");
+  std::istringstream in(ReadFile(std::string(dir ? dir : ".") + "/ElementList.dat"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.find('+') != std::string::npos) lines.push_back(line.substr(0, line.find('\r')));
+  return lines;
+}
+
+// A careful page of today's HTML (semantic elements, picture, video and
+// track, details, template, dialog, the new input types, aria-* and data-*,
+// module scripts, custom elements, inline SVG and MathML, tags broken over
+// lines) checks clean with the shipped element data, every switch on.
+TEST(CheckCore, ModernPageChecksClean) {
+  const char* dir = std::getenv("TAVIX_TEST_DATA");
+  std::string page = ReadFile(std::string(dir ? dir : "tests/data") + "/modern-page.html");
+  ASSERT_FALSE(page.empty());
+  int replaced = -1;
+  NormalizeText(page, &replaced);  // the fixture is UTF-8, as an editor saves it
+  ASSERT_EQ(replaced, 0);
+  const std::vector<std::string> elements = ShippedElements();
+  ASSERT_GT(elements.size(), 200u);
+  const TCheckResult r = Check(page, kAll, elements);
+  EXPECT_EQ(r.ReportText, "");
+  EXPECT_EQ(r.DocTypeText, "");
+  EXPECT_GT(r.WorkingReport.Count, 10);
+}
+
+// Names end at any white space; a hyphen makes a custom element.
+TEST(CheckCore, FormatterTagsAndCustomElements) {
+  struct {
+    const char* text;
+    const char* report;
+  } cases[] = {
+      {"<img\r\n src=\"a.png\">", ""},
+      {"<div\tid=\"d\">", ""},
+      {"<p\fclass=\"x\">", ""},
+      {"<br\r\n/>", ""},
+      {"<product-card>x</product-card>", ""},
+      {"<My-Widget/>", ""},
+      {"<1-x>", "[警告]：不明なタグ<1-x>が存在します。(0)\r"},
+      {"<-x>", "[警告]：不明なタグ<-x>が存在します。(0)\r"},
+      {"<bogus\tid=\"d\">", "[警告]：不明なタグ<bogus>が存在します。(0)\r"},
+      // A comment's inner text also ends at white space: no "--" warning.
+      {"<!--\r\na--b\r\n-->", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Check(c.text, 0).ReportText, c.report) << c.text;
 }
 
 TEST(CheckCore, OffsetsCountDoubleByteCharactersAndCrLf) {

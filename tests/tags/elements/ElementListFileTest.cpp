@@ -137,6 +137,80 @@ const char* const kCurrentHtml[] = {
     "title",   "tr",       "track",      "u",          "ul",       "var",      "video",    "wbr",
     "svg",     "math"};
 
+// The elements of SVG and MathML that a page may hold inline, as written
+// (the database holds them lower-cased, as the checker compares them).
+const char* const kSvg[] = {"animate",
+                            "animateMotion",
+                            "animateTransform",
+                            "circle",
+                            "clipPath",
+                            "defs",
+                            "desc",
+                            "ellipse",
+                            "feBlend",
+                            "feColorMatrix",
+                            "feComponentTransfer",
+                            "feComposite",
+                            "feConvolveMatrix",
+                            "feDiffuseLighting",
+                            "feDisplacementMap",
+                            "feDistantLight",
+                            "feDropShadow",
+                            "feFlood",
+                            "feFuncA",
+                            "feFuncB",
+                            "feFuncG",
+                            "feFuncR",
+                            "feGaussianBlur",
+                            "feImage",
+                            "feMerge",
+                            "feMergeNode",
+                            "feMorphology",
+                            "feOffset",
+                            "fePointLight",
+                            "feSpecularLighting",
+                            "feSpotLight",
+                            "feTile",
+                            "feTurbulence",
+                            "filter",
+                            "foreignObject",
+                            "g",
+                            "image",
+                            "line",
+                            "linearGradient",
+                            "marker",
+                            "mask",
+                            "metadata",
+                            "mpath",
+                            "path",
+                            "pattern",
+                            "polygon",
+                            "polyline",
+                            "radialGradient",
+                            "rect",
+                            "set",
+                            "stop",
+                            "svg",
+                            "switch",
+                            "symbol",
+                            "text",
+                            "textPath",
+                            "tspan",
+                            "use",
+                            "view"};
+const char* const kMathMl[] = {
+    "annotation",  "annotation-xml", "maction",  "math",   "menclose", "merror",  "mfrac",
+    "mi",          "mmultiscripts",  "mn",       "mo",     "mover",    "mpadded", "mphantom",
+    "mprescripts", "mroot",          "mrow",     "ms",     "mspace",   "msqrt",   "mstyle",
+    "msub",        "msubsup",        "msup",     "mtable", "mtd",      "mtext",   "mtr",
+    "munder",      "munderover",     "semantics"};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 const char* const kProprietary[] = {
     "marquee", "blink",  "nobr",     "wbr",    "embed", "noembed", "layer",     "ilayer", "nolayer",
     "bgsound", "spacer", "multicol", "keygen", "xmp",   "listing", "plaintext", "comment"};
@@ -424,6 +498,36 @@ TEST_F(ShippedElementList, ElementListsComplete) {
     EXPECT_NE(Find(n), nullptr) << "current element missing: " << n;
   for (const char* n : kProprietary)
     EXPECT_NE(Find(n), nullptr) << "proprietary element missing: " << n;
+  for (const char* n : kSvg) EXPECT_NE(Find(Lower(n)), nullptr) << "SVG element missing: " << n;
+  for (const char* n : kMathMl) EXPECT_NE(Find(n), nullptr) << "MathML element missing: " << n;
+}
+
+// Nothing of today's HTML is hidden by the completion list's default
+// filter: marks that name one browser family only (hidden by default) are
+// left to what only that family had.
+TEST_F(ShippedElementList, TodaysHtmlShownByDefault) {
+  const TRestrictFilterState defaults;
+  auto marksOf = [&](const std::string& element, const std::string& attribute) {
+    for (const std::string& a : Find(element)->Attributes)
+      if (AttributeName(a) == attribute) return AttributeMarks(a);
+    return std::string("(missing)");
+  };
+  std::vector<std::string> elements(std::begin(kCurrentHtml), std::end(kCurrentHtml));
+  for (const char* n : kSvg) elements.push_back(Lower(n));
+  for (const char* n : kMathMl) elements.push_back(n);
+  for (const std::string& e : elements) {
+    ASSERT_NE(Find(e), nullptr) << e;
+    EXPECT_FALSE(IsFilteredOut(Find(e)->Marks, defaults)) << e << " " << Find(e)->Marks;
+  }
+  for (const auto& [element, attributes] : kCurrentAttributes)
+    for (const std::string& a : Words(attributes))
+      EXPECT_FALSE(IsFilteredOut(marksOf(element, a), defaults))
+          << element << " " << a << " " << marksOf(element, a);
+  for (const char* e : kCurrentHtml) {
+    if (std::string(e) == "svg" || std::string(e) == "math") continue;
+    for (const char* a : kCurrentGlobal)
+      EXPECT_FALSE(IsFilteredOut(marksOf(e, a), defaults)) << e << " " << a << " " << marksOf(e, a);
+  }
 }
 
 TEST_F(ShippedElementList, FlagsAndKinds) {

@@ -572,10 +572,16 @@ class TagInputTest : public QObject {
     QTest::addColumn<QString>("tag");  // empty: the element list
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
+    // Today's HTML is always offered (ruby, abbr); what only one old
+    // browser family had is hidden by default.
     QTest::newRow("defaults hide IE-only")
-        << "-" << false << "" << QStringList{"table", "article"} << QStringList{"ruby", "xml"};
+        << "-" << false << "" << QStringList{"table", "article", "ruby", "rt", "rp", "abbr"}
+        << QStringList{"xml", "bgsound"};
     QTest::newRow("IE-only shown")
-        << "-" << true << "" << QStringList{"table", "ruby"} << QStringList{};
+        << "-" << true << "" << QStringList{"table", "ruby", "xml", "bgsound"} << QStringList{};
+    QTest::newRow("default attributes")
+        << "-" << false << "div" << QStringList{"contenteditable", "id"}
+        << QStringList{"hidefocus"};
     QTest::newRow("ie4 elements") << "ie4" << true << "" << QStringList{"table"}
                                   << QStringList{"ruby", "article"};
     QTest::newRow("ie4 attributes") << "ie4" << false << "table" << QStringList{"border", "bgcolor"}
