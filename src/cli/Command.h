@@ -10,6 +10,8 @@ namespace cli {
 
 // Exit status for unreadable input and usage errors.
 constexpr int kUsageError = 2;
+// Exit status when the text holds characters the output encoding cannot.
+constexpr int kCannotHold = 3;
 
 struct Command {
   std::string name;
