@@ -49,7 +49,10 @@ bool PickupTagAt(std::string_view text, std::size_t position, TPickedTag& state)
     state.PickedTagText.assign(text.substr(b, gt - b + 1));
     std::string_view tag = state.PickedTagText;
     if (tag.starts_with("</")) return false;
-    std::size_t end = tag.find(' ');
+    // The name ends at any white space, as in the checker: formatters
+    // break tags with tabs and line breaks (<img
+    // src="a.png">).
+    std::size_t end = tag.find_first_of(" \t\r\n\f");
     if (end == npos) end = tag.find('>');
     std::string name(tag.substr(1, end - 1));
     FoldCase(name, false);
