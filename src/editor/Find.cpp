@@ -1,5 +1,7 @@
 // Searching the text: forward and backward, in editor positions, with the
-// match-case and whole-word options.
+// match-case and whole-word options; replacing many ranges in one edit and
+// marking ranges (the matches the search code found).
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -83,4 +85,102 @@ int TRichEditVx::FindLast(const std::string& text, int start, int length, int op
   for (qsizetype i = hay.lastIndexOf(pat, last); i >= 1; i = hay.lastIndexOf(pat, i - 1))
     if (!(options & WholeWord) || WholeWordAt(hay, pat, i)) return CharToPos(base + int(i));
   return -1;
+}
+
+void TRichEditVx::ReplaceRanges(const std::vector<TReplacement>& edits) {
+  if (edits.empty()) return;
+  RecordUndo(6);
+  // Marks would be moved by every edit, and are stale after them anyway.
+  setExtraSelections({});
+  // Widget characters of every range, in one walk over the whole text
+  // before anything moves (cheaper than a lookup per line for edits all
+  // over a page); the edits then go from the last to the first, so the
+  // places still to be edited stay where they were.
+  struct Piece {
+    int A, B;
+    const std::string* Text;
+  };
+  std::vector<Piece> pieces;
+  pieces.reserve(edits.size());
+  bool aligned = true;  // every position on a character start
+  {
+    const QString raw = d_->doc->toRawText();  // a line break is one character
+    const char16_t* p = reinterpret_cast<const char16_t*>(raw.utf16());
+    const qsizetype n = raw.size();
+    qsizetype i = 0;
+    long long bytes = 0;
+    // A position inside a double-byte character goes to its start.
+    auto charAt = [&](int pos) {
+      for (; i < n; ++i) {
+        const int w = enc::SjisWeight(p[i]);
+        if (bytes + w > pos) break;
+        bytes += w;
+      }
+      aligned = aligned && bytes == pos;
+      return int(i);
+    };
+    for (const TReplacement& e : edits) {
+      const int a = charAt(e.Start);
+      pieces.push_back({a, std::max(a, charAt(e.Start + e.Length)), &e.Text});
+    }
+  }
+  // The Shift_JIS snapshot, when kept, is rebuilt from its old bytes and
+  // the edits rather than patched from the widget's text.
+  std::shared_ptr<std::string> old = std::move(d_->snapshot);
+  if (old && (!aligned || static_cast<long long>(old->size()) != TextLength())) old.reset();
+  QTextCursor c(d_->doc);
+  QTextCursor behindLast;  // moves with the edits made before it
+  c.beginEditBlock();
+  const std::string* lastText = nullptr;
+  QString decoded;
+  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+    if (!lastText || *it->Text != *lastText) {
+      decoded = enc::DecodeSjis(*it->Text);
+      lastText = it->Text;
+    }
+    c.setPosition(it->A);
+    c.setPosition(it->B, QTextCursor::KeepAnchor);
+    if (decoded.isEmpty())
+      c.removeSelectedText();
+    else
+      c.insertText(decoded);
+    if (behindLast.isNull()) behindLast = c;
+  }
+  c.endEditBlock();
+  if (old) {
+    auto fresh = std::make_shared<std::string>();
+    fresh->reserve(old->size());
+    std::size_t at = 0;
+    for (const TReplacement& e : edits) {
+      fresh->append(*old, at, std::size_t(e.Start) - at);
+      *fresh += e.Text;
+      at = std::size_t(e.Start + e.Length);
+    }
+    fresh->append(*old, std::min(at, old->size()));
+    d_->snapshot = std::move(fresh);  // checked against the text's length when asked for
+  }
+  setTextCursor(behindLast);
+}
+
+std::pair<int, int> TRichEditVx::VisibleRange() const {
+  const QRect r = viewport()->rect();
+  const int first = cursorForPosition(r.topLeft()).position();
+  const int last = cursorForPosition(r.bottomRight()).position();
+  return {d_->CharToPos(first), d_->CharToPos(std::max(first, last))};
+}
+
+void TRichEditVx::SetMarks(const std::vector<std::pair<int, int>>& ranges,
+                           const QColor& background) {
+  QList<QTextEdit::ExtraSelection> marks;
+  marks.reserve(qsizetype(ranges.size()));
+  Impl::Walker w(*d_);
+  for (const auto& [from, to] : ranges) {
+    QTextEdit::ExtraSelection m;
+    m.cursor = QTextCursor(d_->doc);
+    m.cursor.setPosition(d_->WalkTo(w, from));
+    m.cursor.setPosition(d_->WalkTo(w, to), QTextCursor::KeepAnchor);
+    m.format.setBackground(background);
+    marks.push_back(m);
+  }
+  setExtraSelections(marks);
 }

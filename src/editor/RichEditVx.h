@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One run of character format, in editor positions.
@@ -39,6 +40,13 @@ struct TFormatRun {
   int Length = 0;
   QColor Color;
   bool Bold = false;
+};
+
+// One piece of ReplaceRanges: [Start, Start + Length) becomes Text.
+struct TReplacement {
+  int Start = 0;
+  int Length = 0;
+  std::string Text;  // Shift_JIS, CR LF
 };
 
 // How InsertColored puts its text in.
@@ -161,6 +169,21 @@ class TRichEditVx : public QPlainTextEdit {
   int FindText(const std::string& text, int start, int length, int options) const;
   int FindLast(const std::string& text, int start, int length, int options) const;
   static bool ClipboardHasText();
+
+  // --- many replacements at once, and marks (Find.cpp) ---
+  // Replaces rising, disjoint ranges in one edit (replace-all over a whole
+  // page): one undo step of the paste kind, one change notification. Each
+  // text goes in with the format its range had, as SetSelText; the caret
+  // ends behind the last one. The marks (SetMarks) go.
+  void ReplaceRanges(const std::vector<TReplacement>& edits);
+  // The editor positions of the first and the last character shown: the
+  // text in between is all that can be on screen.
+  std::pair<int, int> VisibleRange() const;
+  // Paints the rising ranges [first, second) (editor positions) with
+  // `background` under the text, in place of the marks before; no ranges,
+  // no marks.
+  // Marks follow the text as it is edited.
+  void SetMarks(const std::vector<std::pair<int, int>>& ranges, const QColor& background);
 
  signals:
   void OnVerticalChange();

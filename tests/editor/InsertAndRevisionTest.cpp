@@ -80,6 +80,8 @@ class InsertAndRevisionTest : public QObject {
   void snapshotHolderKeepsItsText();
   void stepCharsAndCaret();
   void rangeColorKeepsWeight();
+  void replaceRangesInOneStep();
+  void marksOverTheVisibleText();
 };
 
 void InsertAndRevisionTest::insertColored_data() {
@@ -368,6 +370,87 @@ void InsertAndRevisionTest::rangeColorKeepsWeight() {
   for (int i = 1; i < 4; ++i) QVERIFY(looks[size_t(i)] == (TLook{kRed.rgb(), true}));
   QVERIFY(looks[4] == (TLook{kNavy.rgb(), true}));
   QCOMPARE(changes.count(), 1);
+}
+
+// Many replacements at once: the text, the formats around them, the caret,
+// one undo step and the snapshot, over Japanese text.
+void InsertAndRevisionTest::replaceRangesInOneStep() {
+  TRichEditVx e;
+  e.resize(300, 200);
+  const std::string text = S("<b>日本</b>語\r\n<b>ツc</b>\r\n末");
+  e.SetText(text);
+  e.ApplyFormatRuns({{0, int(text.size()), kGrey, false},
+                     RunOver(text, "日本", kRed, true),
+                     RunOver(text, "ツc", kGreen, false)});
+  e.ResetUndo();
+  const TState before = StateOf(e);
+  const auto held = e.TextSnapshot();
+  std::vector<TReplacement> edits;
+  for (size_t at = text.find("<b>"); at != std::string::npos; at = text.find("<b>", at + 1))
+    edits.push_back({int(at), 3, "<strong>"});
+  const size_t last = text.find("</b>", text.find(S("ツc")));
+  edits.push_back({int(last), 4, ""});  // a deletion
+  e.ReplaceRanges(edits);
+  const std::string want = S("<strong>日本</b>語\r\n<strong>ツc\r\n末");
+  QCOMPARE(e.Text(), want);
+  QCOMPARE(*e.TextSnapshot(), want);
+  QCOMPARE(*held, text);  // a holder keeps what it was given
+  QCOMPARE(e.CaretPos(), int(want.find(S("\r\n末"))));
+  // The untouched text keeps its formats (looks leave line breaks out).
+  const std::vector<TLook> looks = LooksOf(e);
+  auto lookAt = [&](const char* what, int offset) {
+    const int pos = int(want.find(S(what)));
+    return looks[size_t(e.PosToChar(pos) - e.LineFromChar(pos) + offset)];
+  };
+  QCOMPARE(lookAt("日本", 0), (TLook{kRed.rgb(), true}));
+  QCOMPARE(lookAt("ツc", 1), (TLook{kGreen.rgb(), false}));
+  QCOMPARE(lookAt("末", 0), (TLook{kGrey.rgb(), false}));
+  // One undo step back, one redo forward.
+  QVERIFY(e.CanUndo());
+  e.Undo();
+  QCOMPARE(StateOf(e), before);
+  QVERIFY(!e.CanUndo());
+  e.Redo();
+  QCOMPARE(e.Text(), want);
+  // A position inside a double-byte character counts from its start, and
+  // the snapshot still reads as the text.
+  e.SetText(S("日本語"));
+  (void)e.TextSnapshot();
+  e.ReplaceRanges({{1, 2, "x"}, {4, 2, "y"}});
+  QCOMPARE(e.Text(), S("x本y"));
+  QCOMPARE(*e.TextSnapshot(), e.Text());
+  e.ReplaceRanges({});
+  QCOMPARE(e.Text(), S("x本y"));
+}
+
+void InsertAndRevisionTest::marksOverTheVisibleText() {
+  TRichEditVx e;
+  e.resize(300, 120);
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += S("行のテキストと abc\r\n");
+  e.SetText(text);
+  e.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&e));
+  const auto [first, last] = e.VisibleRange();
+  QCOMPARE(first, 0);
+  QVERIFY(last > 0 && last < int(text.size()) / 4);
+  const int abc = int(text.find("abc"));
+  e.SetMarks({{abc, abc + 3}, {abc + 1, abc + 2}}, kRed);
+  QCOMPARE(e.extraSelections().size(), 2);
+  QCOMPARE(e.extraSelections()[0].cursor.selectedText(), QStringLiteral("abc"));
+  QCOMPARE(e.extraSelections()[0].format.background().color(), kRed);
+  // Marks follow an edit before them.
+  e.SetSelStart(0);
+  e.SetSelText("xx");
+  QCOMPARE(e.extraSelections()[0].cursor.selectedText(), QStringLiteral("abc"));
+  e.SetMarks({}, kRed);
+  QVERIFY(e.extraSelections().isEmpty());
+  // Scrolled to the end, the visible text is the end.
+  e.SetSelStart(e.TextLength());
+  e.ScrollCaret();
+  const auto [endFirst, endLast] = e.VisibleRange();
+  QVERIFY(endFirst > int(text.size()) / 2);
+  QCOMPARE(endLast, e.TextLength());
 }
 
 QTEST_MAIN(InsertAndRevisionTest)
