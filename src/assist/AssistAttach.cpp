@@ -1,5 +1,6 @@
 #include "assist/AssistAttach.h"
 
+#include "assist/Insert_Img.h"
 #include "shell/Anchors.h"
 #include "shell/Commands.h"
 #include "shell/Host.h"
@@ -38,6 +39,7 @@ void AttachAssist(THost& host) {
              .Category = insert,
              .Caption = QString::fromUtf8("インプットボックス"),
              .Needs = TNeeds::Document});
+  c.SetHandler(QStringLiteral("Insert_Img"), [&host = host] { Insert_ImgExecute(host); });
   c.Place(place::kToolMenuDialogs, "Insert_Img");
   c.Place(place::kToolMenuDialogs, "Insert_ImgMap");
   c.Place(place::kToolMenuDialogs, "Insert_InputBox", QString::fromUtf8("フォーム部品挿入"));

@@ -4,6 +4,7 @@
 class THost;
 
 // Declares the dialogs' commands with their places, among them the tag
-// palettes' image/link and form pages: attach after the tag code. Their
-// handlers come with the dialogs; until then they stay disabled.
+// palettes' image/link and form pages: attach after the tag code. The image
+// dialog (Insert_Img) works; the others' handlers come with their dialogs
+// and until then they stay disabled.
 void AttachAssist(THost& host);

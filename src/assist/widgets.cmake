@@ -1,7 +1,11 @@
-# The markup assistant dialogs. For now their commands, declared so that the
-# menus, the colour tools and the tag palettes show them, disabled.
+# The markup assistant dialogs: the image dialog (Insert_Img), and the
+# commands of those still to come, declared so that the menus, the colour
+# tools and the tag palettes show them, disabled.
 tavix_widget_library(assist_widgets
   ${CMAKE_CURRENT_LIST_DIR}/AssistAttach.h
   ${CMAKE_CURRENT_LIST_DIR}/AssistAttach.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Insert_Img.h
+  ${CMAKE_CURRENT_LIST_DIR}/Insert_Img.cpp
 )
-target_link_libraries(assist_widgets PUBLIC shell_host)
+# Markup reaches the document through the tag code's TagPickupedPaste.
+target_link_libraries(assist_widgets PUBLIC shell_host assist_core tags_insert)

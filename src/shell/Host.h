@@ -21,6 +21,7 @@
 // Complete, so that a lambda connected to the signals below compiles.
 #include "editor/RichEditVx.h"
 
+class QLineEdit;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -108,6 +109,9 @@ class THost : public QObject {
   virtual void SetPane(TPane pane, QWidget* content) = 0;
   virtual QToolBar* Band(TBand band) const = 0;
   virtual QMenu* OwnedMenu(TMenuSlot menu) const = 0;
+  // The search bar's text box FindText; the search code keeps it in step
+  // with its find and replace dialogs.
+  virtual QLineEdit* FindTextBox() const = 0;
 
   // ---- the grammar check ----
   // The start rule's entry: emits CheckRequested unless a check runs

@@ -220,6 +220,7 @@ void TMainForm::BuildMenus() {
         "EditPaste1", "EditDelete1", "-", "EditSelectAll1", "-"});
   EditorPopup->addMenu(InsertSubMenu);
   EditorPopup->addMenu(ConvPasteSubMenu);
+  Fill(EditorPopup, c, {"-", "FindTitle", "FindHead", "FindBody"});
 }
 
 void TMainForm::BuildToolBars() {

@@ -107,6 +107,10 @@ QMenu* TMainFormHost::OwnedMenu(TMenuSlot menu) const {
   return menu == TMenuSlot::TagInsert ? form_.TagInsertMenu : form_.UserTagMenu;
 }
 
+QLineEdit* TMainFormHost::FindTextBox() const {
+  return form_.FindText;
+}
+
 void TMainFormHost::RequestCheck(bool idlePriority) {
   form_.StartGrammarCheck(idlePriority);
 }

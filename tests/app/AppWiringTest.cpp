@@ -280,10 +280,11 @@ void AppWiringTest::menusInOrder() {
            QString::fromUtf8("閉じる(&C)|すべて閉じる|-|ファイルを開く(&O)|空のHTML文書作成(&N)|"
                              "テンプレートを開く(&T)|-|上書き保存(&S)|全て保存"));
   QCOMPARE(Child<QMenu>(f, "FileListTabPopup")->defaultAction(), Cmd(f, "FileClose1"));
-  QCOMPARE(
-      menu("EditorPopup"),
-      QString::fromUtf8("タグの再編集|-|元に戻す(&U)|やり直す(&R)|-|切り取り(&T)|コピー(&C)|"
-                        "貼り付け(&P)|削除(&D)|-|すべてを選択(&A)|-|挿入|データ変換後貼り付け"));
+  QCOMPARE(menu("EditorPopup"),
+           QString::fromUtf8(
+               "タグの再編集|-|元に戻す(&U)|やり直す(&R)|-|切り取り(&T)|コピー(&C)|"
+               "貼り付け(&P)|削除(&D)|-|すべてを選択(&A)|-|挿入|データ変換後貼り付け|-|"
+               "タイトル要素をマーク(&T)|ヘッド要素先頭に移動(&H)|ボディ要素先頭に移動(&B)"));
   QVERIFY(menu("TagInsertMenu").startsWith(QString::fromUtf8("基本タグ簡易挿入|-|文字装飾|")));
 }
 
@@ -362,19 +363,23 @@ void AppWiringTest::laterCommandsStayDisabled() {
   TWindowFixture fx;
   TMainForm* f = MakeProgram(fx);
   f->FileCreate1Execute();
-  for (const char* n : {"FindSimple", "FindReplace", "EditSelectTag", "EditUCase", "FileTmpOpen",
-                        "FileTmpSave", "PreviewMode", "EditMode", "IEPreview", "ColorPickFull",
-                        "Insert_Img", "Insert_InputBox", "ViewerOpen", "N134"})
+  for (const char* n :
+       {"EditSelectTag", "FileTmpOpen", "FileTmpSave", "PreviewMode", "EditMode", "IEPreview",
+        "ColorPickFull", "Insert_ImgMap", "Insert_InputBox", "ViewerOpen", "N134"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
-  // Commands with their work, and the wizards' stand-in.
-  for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1"})
+  // Commands with their work, and the wizards' stand-in; the tag case
+  // waits for a selection.
+  for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
+                        "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
+  QVERIFY(!Cmd(f, "EditUCase")->isEnabled());
   Cmd(f, "FileCreateWiz")->trigger();
   QCOMPARE(f->DocCount(), 2);
   // With no document the document commands, menus and palettes go off.
   QVERIFY(f->FileClose1Execute());
   QVERIFY(f->FileClose1Execute());
-  for (const char* n : {"Insert_B", "FirstInsert1", "EditSelectAll1"})
+  for (const char* n : {"Insert_B", "FirstInsert1", "EditSelectAll1", "FindSimple", "FindNext",
+                        "Insert_Img", "EditDelNextTag"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
   QVERIFY(Cmd(f, "PaintTag")->isEnabled());  // checks for a document itself
   QVERIFY(!Child<QMenu>(f, "TagInsertMenu")->menuAction()->isEnabled());

@@ -27,9 +27,9 @@ bool TScriptedPrompt::OpenUrl(const QUrl& url) {
   return true;
 }
 
-int TScriptedPrompt::Exec(QDialog*) {
+int TScriptedPrompt::Exec(QDialog* dialog) {
   ++dialogs;
-  return 1;
+  return onExec ? onExec(dialog) : 1;
 }
 
 QString TScriptedPrompt::Next() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 
 #include "shell/Prompt.h"
 
@@ -22,6 +23,9 @@ class TScriptedPrompt : public TPrompt {
   QString printFile;  // PDF output when printing is accepted
   QString printDocName;
   int dialogs = 0;
+  // Runs a modal dialog in place of its event loop (fill it, click its
+  // buttons); its result is Exec's. Without it Exec answers 1 at once.
+  std::function<int(QDialog*)> onExec;
 
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
                                   QMessageBox::StandardButtons buttons,
