@@ -61,7 +61,8 @@ int WriteInPlace(const QByteArray& path, std::string_view bytes) {
   if (fd < 0) return errno;
   int err = 0;
   if (!bytes.empty() && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL && errno != ENODEV)
+      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL && errno != ENODEV &&
+      errno != ESPIPE)
     err = errno;
   if (!err) err = WriteAll(fd, bytes);
   if (!err && ::ftruncate(fd, off_t(bytes.size())) != 0 && errno != EINVAL) err = errno;
@@ -86,8 +87,10 @@ int Write(const QByteArray& asked, std::string_view bytes) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (::access(path.constData(), W_OK) != 0) return errno;
     // Another name would keep the old content after a rename; a device or
-    // a pipe cannot be replaced by a regular file.
+    // a pipe cannot be replaced by a regular file; a file of another user
+    // would become ours (only root may give it back).
     if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return WriteInPlace(path, bytes);
+    if (st.st_uid != ::geteuid() && ::geteuid() != 0) return WriteInPlace(path, bytes);
   }
 
   const QByteArray folder = Folder(path);
@@ -110,10 +113,17 @@ int Write(const QByteArray& asked, std::string_view bytes) {
 
   int err = WriteAll(fd, bytes);
   if (!err && exists) {
-    // Only root may give a file away; a member of the group may still keep
-    // the group. The mode comes after, as changing the owner clears setuid.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), st.st_gid);
-    if (::fchmod(fd, st.st_mode & 07777) != 0) err = errno;
+    // The owner is ours already or we are root; the group stays where we
+    // belong to it. The mode comes after, as changing the owner clears
+    // setuid. An owner or group that could not be kept drops its setuid or
+    // setgid bit, which would now name someone else.
+    (void)!::fchown(fd, st.st_uid, st.st_gid);
+    mode_t mode = st.st_mode & 07777;
+    struct stat now;
+    const bool known = ::fstat(fd, &now) == 0;
+    if (!known || now.st_uid != st.st_uid) mode &= ~mode_t(S_ISUID);
+    if (!known || now.st_gid != st.st_gid) mode &= ~mode_t(S_ISGID);
+    if (::fchmod(fd, mode) != 0) err = errno;
   }
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err && errno != EINTR) err = errno;

@@ -31,17 +31,18 @@ namespace {
 using Check = std::function<std::string(const QString& dir)>;
 
 constexpr uid_t kOther = 1234;  // an owner that is neither root nor us
+constexpr uid_t kThird = 4321;  // yet another user and group
 
 enum class Env {
   Self,       // as whoever runs the tests
   User,       // as an ordinary user (root drops to kOther first)
-  Root,       // needs root (giving a file to someone else)
   SmallFile,  // writes past 4 KiB fail ("File too large")
 };
 
 struct Case {
   const char* name;
   Env env;
+  bool needsRoot;  // the set-up gives files to other users
   std::function<QString(const QString& dir)> setup;  // returns the path to save
   std::string bytes;
   const char* error;  // nullptr: the save works
@@ -86,14 +87,15 @@ std::string NoLeftovers(const QString& dir) {
   return r;
 }
 
+// Gives what root made to `uid`; what the set-up gave to others stays theirs.
 void ChownTree(const QString& dir, uid_t uid) {
-  ::lchown(N(dir).constData(), uid, uid);
+  if (Stat(dir).st_uid == 0) ::lchown(N(dir).constData(), uid, uid);
   for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                  QDir::NoDotAndDotDot)) {
     const QString p = dir + QLatin1Char('/') + name;
     if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
       ChownTree(p, uid);
-    else
+    else if (Stat(p).st_uid == 0)
       ::lchown(N(p).constData(), uid, uid);
   }
 }
@@ -143,13 +145,13 @@ QString Sub(const QString& dir, const char* name) {
 TEST(SafeWrite, KeepsWhatTheFileWas) {
   const bool root = ::geteuid() == 0;
   const Case cases[] = {
-      {"new file gets 0666 less the umask", Env::Self,
+      {"new file gets 0666 less the umask", Env::Self, false,
        [](const QString& d) { return Sub(d, "new.html"); }, kNew, nullptr,
        [](const QString& d) {
          return HasContent(Sub(d, "new.html"), kNew) +
                 Expect((Stat(Sub(d, "new.html")).st_mode & 07777) == 0644, "mode not 0644");
        }},
-      {"replaced file keeps its mode", Env::Self,
+      {"replaced file keeps its mode", Env::Self, false,
        [](const QString& d) {
          Put(Sub(d, "a.html"), kOld);
          ::chmod(N(Sub(d, "a.html")).constData(), 0640);
@@ -160,7 +162,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
          return HasContent(Sub(d, "a.html"), kNew) +
                 Expect((Stat(Sub(d, "a.html")).st_mode & 07777) == 0640, "mode not 0640");
        }},
-      {"hard link: both names see the new content", Env::Self,
+      {"hard link: both names see the new content", Env::Self, false,
        [](const QString& d) {
          Put(Sub(d, "a.html"), kOld);
          ::link(N(Sub(d, "a.html")).constData(), N(Sub(d, "b.html")).constData());
@@ -172,7 +174,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
                 Expect(Stat(Sub(d, "a.html")).st_ino == Stat(Sub(d, "b.html")).st_ino,
                        "names split");
        }},
-      {"symbolic links are followed to the target", Env::Self,
+      {"symbolic links are followed to the target", Env::Self, false,
        [](const QString& d) {
          Put(Sub(d, "target.html"), kOld);
          ::symlink("target.html", N(Sub(d, "l1")).constData());
@@ -185,7 +187,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
                 Expect(S_ISLNK(Stat(Sub(d, "l1")).st_mode), "l1 no longer a link") +
                 Expect(S_ISLNK(Stat(Sub(d, "l2")).st_mode), "l2 no longer a link");
        }},
-      {"dangling link creates its target", Env::Self,
+      {"dangling link creates its target", Env::Self, false,
        [](const QString& d) {
          ::symlink("made.html", N(Sub(d, "l")).constData());
          return Sub(d, "l");
@@ -195,14 +197,14 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
          return HasContent(Sub(d, "made.html"), kNew) +
                 Expect(S_ISLNK(Stat(Sub(d, "l")).st_mode), "l no longer a link");
        }},
-      {"link to itself", Env::Self,
+      {"link to itself", Env::Self, false,
        [](const QString& d) {
          ::symlink("self", N(Sub(d, "self")).constData());
          return Sub(d, "self");
        },
        kNew, "Too many levels of symbolic links",
        [](const QString& d) { return Expect(S_ISLNK(Stat(Sub(d, "self")).st_mode), "link gone"); }},
-      {"setuid and setgid bits stay", Env::Self,
+      {"setuid and setgid bits stay", Env::Self, false,
        [](const QString& d) {
          Put(Sub(d, "tool.cgi"), kOld);
          ::chmod(N(Sub(d, "tool.cgi")).constData(), 06755);
@@ -213,7 +215,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
          return HasContent(Sub(d, "tool.cgi"), kNew) +
                 Expect((Stat(Sub(d, "tool.cgi")).st_mode & 07777) == 06755, "mode not 06755");
        }},
-      {"owner and group stay", Env::Root,
+      {"owner and group stay", Env::Self, true,
        [](const QString& d) {
          Put(Sub(d, "theirs.html"), kOld);
          ::chown(N(Sub(d, "theirs.html")).constData(), kOther, kOther);
@@ -226,7 +228,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
                 Expect(st.st_uid == kOther && st.st_gid == kOther,
                        "owner " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid));
        }},
-      {"writable file in a read-only folder is written in place", Env::User,
+      {"writable file in a read-only folder is written in place", Env::User, false,
        [](const QString& d) {
          QDir(d).mkdir(QStringLiteral("ro"));
          Put(Sub(d, "ro/page.html"), kOld);
@@ -234,7 +236,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
          return Sub(d, "ro/page.html");
        },
        kNew, nullptr, [](const QString& d) { return HasContent(Sub(d, "ro/page.html"), kNew); }},
-      {"new file in a read-only folder", Env::User,
+      {"new file in a read-only folder", Env::User, false,
        [](const QString& d) {
          QDir(d).mkdir(QStringLiteral("ro"));
          ::chmod(N(Sub(d, "ro")).constData(), 0555);
@@ -242,7 +244,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
        },
        kNew, "Permission denied",
        [](const QString& d) { return Expect(!QFile::exists(Sub(d, "ro/page.html")), "created"); }},
-      {"read-only file is refused", Env::User,
+      {"read-only file is refused", Env::User, false,
        [](const QString& d) {
          Put(Sub(d, "locked.html"), kOld);
          ::chmod(N(Sub(d, "locked.html")).constData(), 0444);
@@ -250,13 +252,13 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
        },
        kNew, "Permission denied",
        [](const QString& d) { return HasContent(Sub(d, "locked.html"), kOld); }},
-      {"failing write leaves the old file", Env::SmallFile,
+      {"failing write leaves the old file", Env::SmallFile, false,
        [](const QString& d) {
          Put(Sub(d, "a.html"), kOld);
          return Sub(d, "a.html");
        },
        kBig, "File too large", [](const QString& d) { return HasContent(Sub(d, "a.html"), kOld); }},
-      {"failing write to a hard-linked file leaves it", Env::SmallFile,
+      {"failing write to a hard-linked file leaves it", Env::SmallFile, false,
        [](const QString& d) {
          Put(Sub(d, "a.html"), kOld);
          ::link(N(Sub(d, "a.html")).constData(), N(Sub(d, "b.html")).constData());
@@ -266,7 +268,35 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
        [](const QString& d) {
          return HasContent(Sub(d, "a.html"), kOld) + HasContent(Sub(d, "b.html"), kOld);
        }},
-      {"a folder", Env::Self,
+      {"file of another user stays theirs", Env::User, true,
+       [](const QString& d) {
+         Put(Sub(d, "shared.html"), kOld);
+         ::chmod(N(Sub(d, "shared.html")).constData(), 0666);
+         ::chown(N(Sub(d, "shared.html")).constData(), kThird, kThird);
+         return Sub(d, "shared.html");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         const struct stat st = Stat(Sub(d, "shared.html"));
+         return HasContent(Sub(d, "shared.html"), kNew) +
+                Expect(st.st_uid == kThird && st.st_gid == kThird, "owner changed");
+       }},
+      {"setgid of a group we are not in goes", Env::User, true,
+       [](const QString& d) {
+         Put(Sub(d, "g.cgi"), kOld);
+         ::chown(N(Sub(d, "g.cgi")).constData(), kOther, kThird);
+         ::chmod(N(Sub(d, "g.cgi")).constData(), 02775);
+         return Sub(d, "g.cgi");
+       },
+       kNew, nullptr,
+       [](const QString& d) {
+         const struct stat st = Stat(Sub(d, "g.cgi"));
+         return HasContent(Sub(d, "g.cgi"), kNew) +
+                Expect(st.st_gid == kOther && (st.st_mode & 07777) == 0775,
+                       "group " + std::to_string(st.st_gid) + " mode " +
+                           std::to_string(st.st_mode & 07777));
+       }},
+      {"a folder", Env::Self, false,
        [](const QString& d) {
          QDir(d).mkdir(QStringLiteral("f"));
          return Sub(d, "f");
@@ -274,7 +304,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
        kNew, "Is a directory", [](const QString&) { return std::string(); }},
   };
   for (const Case& c : cases) {
-    if (c.env == Env::Root && !root) {
+    if (c.needsRoot && !root) {
       std::printf("  (not root: \"%s\" not run)\n", c.name);
       continue;
     }
