@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Page.h"
 #include "encoding/KanjiConvert.h"
 #include "encoding/KanjiDetect.h"
 #include "encoding/SjisCodec.h"
+#include "encoding/TextFile.h"
+#include "encoding/TranscodeKernels.h"
 
 namespace {
 
@@ -50,14 +54,42 @@ void Normalize(benchmark::State& state, const std::string& (*page)()) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
+// The converters with the vector blocks the processor picks, and with the
+// SSE2 ones every x86-64 processor has.
 void Convert(benchmark::State& state, const std::string& (*page)(),
-             std::string (*fn)(std::string_view)) {
+             std::string (*fn)(std::string_view), bool sse2) {
   const std::string& text = page();
+  if (sse2 && !enc::kernels::Sse2()) {
+    state.SkipWithError("no SSE2 blocks in this build");
+    return;
+  }
+  enc::kernels::Use(sse2 ? enc::kernels::Sse2() : nullptr);
+  state.SetLabel(enc::kernels::Get().name);
   for (auto _ : state) {
     std::string out = fn(text);
     benchmark::DoNotOptimize(out.data());
   }
+  enc::kernels::Use(nullptr);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// The window's open and save of a file in each encoding.
+void Open(benchmark::State& state, const std::string& (*page)()) {
+  const std::string& bytes = page();
+  for (auto _ : state) {
+    enc::OpenedText o = enc::OpenText(bytes);
+    benchmark::DoNotOptimize(o.text.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void Save(benchmark::State& state, const std::string& (*page)()) {
+  const enc::OpenedText o = enc::OpenText(page());
+  for (auto _ : state) {
+    enc::SavedText s = enc::SaveText(o.text, *o.held, enc::SaveFormat(o.format, 3));
+    benchmark::DoNotOptimize(s.bytes.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(o.text.size()));
 }
 
 void BM_ConvertKanjiCodeToEuc(benchmark::State& state) {
@@ -104,26 +136,50 @@ void BM_Utf8ToSjis(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+// On a machine shared with other work, the fastest of several repetitions
+// says most about the code: ask for --benchmark_repetitions=N and read the
+// times of the "_min" rows (their bytes_per_second is the lowest rate, not
+// the rate of the fastest run).
+double Min(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(Detect, Sjis, Sjis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Detect, Euc, Euc)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Detect, Jis, Jis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Detect, Utf8, Utf8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Normalize, Sjis, Sjis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Normalize, Euc, Euc)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Normalize, Jis, Jis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Normalize, Utf8, Utf8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, SjisToEuc, Sjis, SjisToEuc)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, SjisToJis, Sjis, SjisToJis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, EucToSjis, Euc, EucToSjis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, EucToJis, Euc, EucToJis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, JisToSjis, Jis, JisToSjis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, JisToEuc, Jis, JisToEuc)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertKanjiCodeToEuc)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeSjis)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSjis)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SjisLength)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Utf8ToSjis)->Unit(benchmark::kMillisecond);
+#define TAVIX_OPTIONS ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min)
+
+BENCHMARK_CAPTURE(Detect, Sjis, Sjis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Detect, Euc, Euc) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Detect, Jis, Jis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Detect, Utf8, Utf8) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Normalize, Sjis, Sjis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Normalize, Euc, Euc) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Normalize, Jis, Jis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Normalize, Utf8, Utf8) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, SjisToEuc, Sjis, SjisToEuc, false) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, SjisToJis, Sjis, SjisToJis, false) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, EucToSjis, Euc, EucToSjis, false) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, EucToJis, Euc, EucToJis, false) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, JisToSjis, Jis, JisToSjis, false) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, JisToEuc, Jis, JisToEuc, false) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, SjisToEuc_sse2, Sjis, SjisToEuc, true) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, SjisToJis_sse2, Sjis, SjisToJis, true) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, EucToSjis_sse2, Euc, EucToSjis, true) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, EucToJis_sse2, Euc, EucToJis, true) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, JisToSjis_sse2, Jis, JisToSjis, true) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Convert, JisToEuc_sse2, Jis, JisToEuc, true) TAVIX_OPTIONS;
+BENCHMARK(BM_ConvertKanjiCodeToEuc) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Open, Sjis, Sjis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Open, Euc, Euc) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Open, Jis, Jis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Open, Utf8, Utf8) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Save, Sjis, Sjis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Save, Euc, Euc) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Save, Jis, Jis) TAVIX_OPTIONS;
+BENCHMARK_CAPTURE(Save, Utf8, Utf8) TAVIX_OPTIONS;
+BENCHMARK(BM_DecodeSjis) TAVIX_OPTIONS;
+BENCHMARK(BM_EncodeSjis) TAVIX_OPTIONS;
+BENCHMARK(BM_SjisLength) TAVIX_OPTIONS;
+BENCHMARK(BM_Utf8ToSjis) TAVIX_OPTIONS;
 
 BENCHMARK_MAIN();

@@ -52,6 +52,23 @@ inline size_t AsciiRunExcept(const uint8_t* p, size_t n, uint8_t a, uint8_t b, u
   return i;
 }
 
+// Number of bytes from p (at most n) before the first one in lo..hi.
+inline size_t OutsideRun(const uint8_t* p, size_t n, uint8_t lo, uint8_t hi) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i bias = _mm_set1_epi8(char(0x80 - lo)), limit = _mm_set1_epi8(char(hi - lo - 0x80));
+  while (i + 16 <= n) {
+    // (b - lo) as signed, at most hi - lo: in the range.
+    const __m128i t = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), bias);
+    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(t, limit))) ^ 0xFFFF;
+    if (mask) return i + unsigned(__builtin_ctz(mask));
+    i += 16;
+  }
+#endif
+  while (i < n && !(p[i] >= lo && p[i] <= hi)) ++i;
+  return i;
+}
+
 // Length up to the first NUL: the detection functions treat NUL as the end.
 inline size_t TextLength(const char* p, size_t n) {
   const void* z = std::memchr(p, 0, n);

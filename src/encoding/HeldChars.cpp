@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "encoding/ByteScan.h"
 #include "encoding/Cp932.h"
 
 namespace enc {
@@ -93,25 +94,40 @@ void HeldChars::ReserveUsed(std::string_view sjis) {
   const auto* p = reinterpret_cast<const uint8_t*>(sjis.data());
   const size_t n = sjis.size();
   size_t i = 0;
-  while (i < n) {
-    // Most texts have no lead byte F0-F9 at all.
-    size_t k = i;
-    while (k < n && !(p[k] >= 0xF0 && p[k] <= 0xF9)) ++k;
-    if (k >= n) return;
-    // Pairs are found again from the last byte below 40, which is never a
-    // second byte.
-    size_t s = k;
-    while (s > i && p[s - 1] >= 0x40) --s;
-    while (s <= k) {
-      const unsigned b = p[s];
-      if (cp932::IsLead(b) && s + 1 < n && cp932::IsTrail(p[s + 1])) {
-        Reserve(b << 8 | p[s + 1]);
-        s += 2;
-      } else {
-        s += 1;
-      }
+#if defined(__SSE2__)
+  // Which bytes start a pair, 64 at a time: a lead byte takes the next one
+  // whatever it is, which finds the same starts as reading character by
+  // character (a byte that is no second byte is never a lead either).
+  using detail::Bits;
+  using detail::InRange;
+  uint64_t carry = 0;
+  for (; i + 64 <= n; i += 64) {
+    uint64_t lead = 0, user = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+      lead |= Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC))) << (16 * k);
+      user |= Bits(InRange(v, 0xF0, 0xF9)) << (16 * k);
     }
-    i = s;
+    if (!lead) {
+      carry = 0;
+      continue;
+    }
+    const uint64_t second = detail::SecondBytes(lead, carry);
+    for (uint64_t starts = user & ~second; starts; starts &= starts - 1) {
+      const size_t at = i + size_t(__builtin_ctzll(starts));
+      if (at + 1 < n && cp932::IsTrail(p[at + 1])) Reserve(unsigned(p[at]) << 8 | p[at + 1]);
+    }
+  }
+  if (carry) ++i;  // the second byte of a pair the last block began
+#endif
+  while (i < n) {
+    const unsigned b = p[i];
+    if (cp932::IsLead(b) && i + 1 < n && cp932::IsTrail(p[i + 1])) {
+      Reserve(b << 8 | p[i + 1]);
+      i += 2;
+    } else {
+      i += 1;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "encoding/ByteScan.h"
 #include "encoding/KanjiDetect.h"
 #include "encoding/Transcode.h"
+#include "encoding/TranscodeDetail.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ std::string Write(std::string_view sjis, int code) {
 }  // namespace
 
 std::string JisToEuc(std::string_view text) {
-  return Write(Read(text, kcJIS), kcEUC);
+  return enc::JisToEucDirect(text);
 }
 std::string JisToSjis(std::string_view text) {
   return Read(text, kcJIS);
 }
 std::string EucToJis(std::string_view text) {
-  return Write(Read(text, kcEUC), kcJIS);
+  return enc::EucToJisDirect(text);
 }
 std::string EucToSjis(std::string_view text) {
   return Read(text, kcEUC);
@@ -55,7 +56,7 @@ std::string ConvertKanjiCodeFrom(std::string_view text, int source, int target) 
   if (!from || !to || from == to || target == scJisAt) return std::string(text);
   if (from == kcSJIS) return Write(text, to);
   if (to == kcSJIS) return Read(text, from);
-  return Write(Read(text, from), to);
+  return from == kcEUC ? EucToJis(text) : JisToEuc(text);
 }
 
 std::string ConvertKanjiCode(std::string_view text, int target) {

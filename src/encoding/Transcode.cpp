@@ -7,6 +7,7 @@
 #include "encoding/Cp932.h"
 #include "encoding/KanjiConvert.h"
 #include "encoding/TranscodeDetail.h"
+#include "encoding/TranscodeKernels.h"
 
 namespace enc {
 
@@ -127,232 +128,8 @@ std::string UnheldName(char32_t ch) {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Vector blocks. Each looks at 64 bytes from p (p[64] readable), converts
-// the longest prefix it can do without the byte-wise rules, and returns its
-// length in input bytes: 0 when the first character already needs them.
-// Blocks always start on a character.
-
-#if defined(__SSE2__)
-using detail::Bits;
-using detail::ByteMask;
-using detail::Eq;
-using detail::InRange;
-using detail::SecondBytes;
-
-inline __m128i Or(__m128i a, __m128i b) {
-  return _mm_or_si128(a, b);
-}
-inline __m128i And(__m128i a, __m128i b) {
-  return _mm_and_si128(a, b);
-}
-inline __m128i Load(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store(uint8_t* w, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-}
-
-// Pairs (lead b, trail t) in a range of Shift_JIS where CP932 assigns every
-// code and writes it back, and folding changes nothing: row 1, the start
-// of row 2, the digits, letters and kana of rows 3-5 and the two kanji
-// levels. The rest goes through the tables.
-inline __m128i FastSjisPair(__m128i b, __m128i t) {
-  const __m128i trail = Or(InRange(t, 0x40, 0x7E), InRange(t, 0x80, 0xFC));
-  __m128i ok = Or(Or(InRange(b, 0x89, 0x97), InRange(b, 0x99, 0x9F)), InRange(b, 0xE0, 0xE9));
-  ok = Or(ok, And(Eq(b, 0x88), InRange(t, 0x9F, 0xFC)));
-  ok = Or(ok, And(Eq(b, 0x98), Or(InRange(t, 0x40, 0x72), InRange(t, 0x9F, 0xFC))));
-  ok = Or(ok, And(Eq(b, 0xEA), InRange(t, 0x40, 0xA4)));
-  ok = Or(ok, And(Eq(b, 0x81), InRange(t, 0x40, 0xAC)));
-  const __m128i row3 = Or(Or(InRange(t, 0x4F, 0x58), InRange(t, 0x60, 0x79)),
-                          Or(InRange(t, 0x81, 0x9A), InRange(t, 0x9F, 0xF1)));
-  ok = Or(ok, And(Eq(b, 0x82), row3));
-  ok = Or(ok, And(Eq(b, 0x83), InRange(t, 0x40, 0x96)));
-  return And(ok, trail);
-}
-
-// The same set as JIS X 0208 row and cell (7-bit).
-inline __m128i FastJisPair(__m128i j1, __m128i j2) {
-  __m128i ok = Or(Or(InRange(j1, 0x30, 0x4E), InRange(j1, 0x50, 0x73)), Eq(j1, 0x21));
-  ok = Or(ok, And(Eq(j1, 0x22), InRange(j2, 0x21, 0x2E)));
-  const __m128i digits =
-      Or(Or(InRange(j2, 0x30, 0x39), InRange(j2, 0x41, 0x5A)), InRange(j2, 0x61, 0x7A));
-  ok = Or(ok, And(Eq(j1, 0x23), digits));
-  ok = Or(ok, And(Eq(j1, 0x24), InRange(j2, 0x21, 0x73)));
-  ok = Or(ok, And(Eq(j1, 0x25), InRange(j2, 0x21, 0x76)));
-  ok = Or(ok, And(Eq(j1, 0x4F), InRange(j2, 0x21, 0x53)));
-  ok = Or(ok, And(Eq(j1, 0x74), InRange(j2, 0x21, 0x26)));
-  return And(ok, InRange(j2, 0x21, 0x7E));
-}
-
-// Shift_JIS bytes b (p) with next bytes b1 (p + 1) to JIS X 0208 (7-bit):
-// first bytes where m1, second bytes where m2, other bytes unchanged.
-inline __m128i SjisToJis16(__m128i b, __m128i b1, __m128i m1, __m128i m2) {
-  // First byte: ((s1 - row) << 1) - adjust, row 70 below A0 else B0.
-  const __m128i below = _mm_andnot_si128(InRange(b, 0xA0, 0xFF), _mm_set1_epi8(-1));
-  const __m128i d =
-      _mm_sub_epi8(b, _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), And(below, _mm_set1_epi8(0x40))));
-  const __m128i adjustNext = _mm_andnot_si128(InRange(b1, 0x9F, 0xFF), _mm_set1_epi8(-1));
-  const __m128i j1 = _mm_add_epi8(_mm_add_epi8(d, d), adjustNext);
-  // Second byte: s2 - cell, cell 7E from 9F up, else 20 above 7F, else 1F.
-  const __m128i adjust = _mm_andnot_si128(InRange(b, 0x9F, 0xFF), _mm_set1_epi8(-1));
-  const __m128i small = _mm_sub_epi8(_mm_set1_epi8(0x1F), InRange(b, 0x80, 0xFF));
-  const __m128i cell = Or(And(adjust, small), _mm_andnot_si128(adjust, _mm_set1_epi8(0x7E)));
-  const __m128i j2 = _mm_sub_epi8(b, cell);
-  const __m128i out = Or(And(m1, j1), And(m2, j2));
-  return Or(out, _mm_andnot_si128(Or(m1, m2), b));
-}
-
-// JIS X 0208 bytes v (7-bit), with the byte before each in prev, to
-// Shift_JIS: first bytes where m1, second bytes where m2.
-inline __m128i JisToSjis16(__m128i v, __m128i prev, __m128i m1, __m128i m2) {
-  // First byte: ((j1 + 1) >> 1) + row, row 70 below 5F else B0.
-  const __m128i below = _mm_andnot_si128(InRange(v, 0x5F, 0xFF), _mm_set1_epi8(-1));
-  const __m128i row = _mm_sub_epi8(_mm_set1_epi8(char(0xB0)), And(below, _mm_set1_epi8(0x40)));
-  const __m128i s1 = _mm_add_epi8(_mm_avg_epu8(v, _mm_setzero_si128()), row);
-  // Second byte: j2 + cell, cell 7E after an even first byte, else 1F up to
-  // 5F and 20 above.
-  const __m128i even = _mm_cmpeq_epi8(And(prev, _mm_set1_epi8(1)), _mm_setzero_si128());
-  const __m128i upTo5F = _mm_andnot_si128(InRange(v, 0x60, 0xFF), _mm_set1_epi8(-1));
-  const __m128i odd = _mm_add_epi8(_mm_set1_epi8(0x20), upTo5F);
-  const __m128i cell = Or(And(even, _mm_set1_epi8(0x7E)), _mm_andnot_si128(even, odd));
-  const __m128i s2 = _mm_add_epi8(v, cell);
-  return Or(And(m1, s1), And(m2, s2));
-}
-
-inline size_t Prefix(uint64_t bad, size_t limit) {
-  if (!bad) return limit;
-  const size_t k = size_t(__builtin_ctzll(bad));
-  return k < limit ? k : limit;
-}
-
-// What a block of Shift_JIS holds, for the writers.
-struct SjisBlock {
-  __m128i v[4];
-  uint64_t first = 0, second = 0;
-  size_t done = 0;
-
-  explicit SjisBlock(const uint8_t* p, bool controlsBad) {
-    uint64_t lead = 0, high = 0, ctrl = 0, fast = 0;
-    for (int k = 0; k < 4; ++k) {
-      v[k] = Load(p + 16 * k);
-      const int s = 16 * k;
-      lead |= Bits(Or(InRange(v[k], 0x81, 0x9F), InRange(v[k], 0xE0, 0xFC))) << s;
-      high |= Bits(v[k]) << s;
-      fast |= Bits(FastSjisPair(v[k], Load(p + 16 * k + 1))) << s;
-      if (controlsBad) ctrl |= Bits(Or(Or(Eq(v[k], 0x0E), Eq(v[k], 0x0F)), Eq(v[k], kEsc))) << s;
-    }
-    uint64_t carry = 0;
-    second = SecondBytes(lead, carry);
-    first = lead & ~second;
-    // Half-width katakana and the bytes that start nothing, user-defined and
-    // other codes that need the tables, and controls JIS cannot carry.
-    const uint64_t bad = (high & ~lead & ~second) | (first & ~fast) | ctrl;
-    done = Prefix(bad, carry ? 63 : 64);
-  }
-
-  // The block as JIS X 0208 bytes (7-bit) where it holds pairs.
-  void ToJis(const uint8_t* p, uint8_t* w, uint8_t top) const {
-    const __m128i t = _mm_set1_epi8(char(top));
-    for (int k = 0; k < 4; ++k) {
-      const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
-      const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
-      const __m128i j = SjisToJis16(v[k], Load(p + 16 * k + 1), m1, m2);
-      Store(w + 16 * k, Or(j, And(Or(m1, m2), t)));
-    }
-  }
-};
-
-// Shift_JIS to EUC-JP: output as long as the input.
-inline size_t SjisToEucBlock(const uint8_t* p, uint8_t* w) {
-  SjisBlock b(p, false);
-  if (b.done) b.ToJis(p, w, 0x80);
-  return b.done;
-}
-
-// Copies n bytes from a 64-byte block buffer (readable to 80) in 16-byte
-// steps; up to 15 bytes past w + n are written.
-inline uint8_t* CopyRun(uint8_t* w, const uint8_t* from, size_t n) {
-  for (size_t c = 0; c < n; c += 16) Store(w + c, Load(from + c));
-  return w + n;
-}
-
-// Shift_JIS to JIS: pairs in two-byte runs, the rest in ASCII, an escape
-// sequence at each change. Output bytes advance w.
-inline size_t SjisToJisBlock(const uint8_t* p, uint8_t*& w, bool& twoByte) {
-  SjisBlock b(p, true);
-  if (!b.done) return 0;
-  alignas(16) uint8_t tmp[80];
-  b.ToJis(p, tmp, 0);
-  const uint64_t keep = b.done == 64 ? ~0ull : (1ull << b.done) - 1;
-  const uint64_t two = (b.first | b.second) & keep;
-  uint64_t change = (two ^ (two << 1 | (twoByte ? 1 : 0))) & keep;
-  size_t from = 0;
-  while (change) {
-    const size_t at = size_t(__builtin_ctzll(change));
-    change &= change - 1;
-    w = CopyRun(w, tmp + from, at - from);
-    w = PutEsc(w, (two >> at & 1) ? '$' : '(', 'B');
-    from = at;
-  }
-  w = CopyRun(w, tmp + from, b.done - from);
-  twoByte = two >> (b.done - 1) & 1;
-  return b.done;
-}
-
-// EUC-JP to Shift_JIS: output as long as the input.
-inline size_t EucToSjisBlock(const uint8_t* p, uint8_t* w) {
-  __m128i v[4];
-  uint64_t euc = 0, high = 0, fast = 0;
-  const __m128i x7F = _mm_set1_epi8(0x7F);
-  for (int k = 0; k < 4; ++k) {
-    v[k] = Load(p + 16 * k);
-    const int s = 16 * k;
-    euc |= Bits(InRange(v[k], 0xA1, 0xFE)) << s;
-    high |= Bits(v[k]) << s;
-    fast |= Bits(FastJisPair(And(v[k], x7F), And(Load(p + 16 * k + 1), x7F))) << s;
-  }
-  uint64_t carry = 0;
-  const uint64_t second = SecondBytes(euc, carry);
-  const uint64_t first = euc & ~second;
-  // 8E, 8F and the bytes that are no EUC-JP byte; a lead whose next byte is
-  // no second byte; pairs that need the tables.
-  const uint64_t bad = (high & ~euc) | ((second & ~euc) >> 1) | (first & ~fast);
-  const size_t done = Prefix(bad, carry ? 63 : 64);
-  if (!done) return 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i prev = k == 0 ? _mm_slli_si128(v[k], 1) : Load(p + 16 * k - 1);
-    const __m128i m1 = ByteMask(unsigned(first >> (16 * k)) & 0xFFFF);
-    const __m128i m2 = ByteMask(unsigned(second >> (16 * k)) & 0xFFFF);
-    const __m128i s = JisToSjis16(And(v[k], x7F), And(prev, x7F), m1, m2);
-    Store(w + 16 * k, Or(s, _mm_andnot_si128(Or(m1, m2), v[k])));
-  }
-  return done;
-}
-
-// 16 bytes of a JIS two-byte run from p, starting on a pair, to Shift_JIS
-// or EUC-JP; returns the bytes done (a multiple of 2), 0 when the first
-// pair needs the byte-wise rules.
-template <bool ToEuc>
-inline size_t JisRunBlock(const uint8_t* p, uint8_t* w) {
-  const __m128i v = Load(p);
-  const __m128i next = _mm_srli_si128(v, 1);
-  const __m128i firsts = _mm_set1_epi16(0x00FF);
-  const uint64_t fast = Bits(And(FastJisPair(v, next), firsts));
-  const uint64_t bad = (~fast & 0x5555) | (Bits(InRange(v, 0x21, 0x7E)) ^ 0xFFFF);
-  size_t done = Prefix(bad, 16) & ~size_t(1);
-  if (!done) return 0;
-  if (ToEuc) {
-    Store(w, Or(v, _mm_set1_epi8(char(0x80))));
-  } else {
-    const __m128i prev = _mm_slli_si128(v, 1);
-    Store(w, JisToSjis16(v, prev, firsts, _mm_andnot_si128(firsts, _mm_set1_epi8(-1))));
-  }
-  return done;
-}
-#endif
-
-// ---------------------------------------------------------------------------
-// Writing.
+// Writing: one character of the document from p[i] at a time (advancing i),
+// between the vector blocks of TranscodeKernels.h.
 
 struct WriteCtx {
   const cp932::Tables& t = cp932::Get();
@@ -397,23 +174,147 @@ struct WriteCtx {
     const unsigned c = t.write[e.ch];
     return c == kNone ? 0 : c;
   }
+  const HeldChars::Entry* Held(unsigned code) const {
+    return held && IsUserCode(code) ? held->Find(code) : nullptr;
+  }
 };
 
-// Runs a converter over the text in chunks: blocks while they take bytes,
-// else `step`, one character at a time, for at least 16 bytes. `block` and
-// `step` advance i and w themselves.
+// Runs a converter over the text in chunks: `block` while it takes bytes
+// (it may run up to 64 bytes past the chunk), else `step`, one character at
+// a time. Both advance i and w. After a block that took nothing, steps go
+// on for a stretch that doubles while blocks keep failing: an odd character
+// costs one step, text the blocks cannot take costs few block attempts.
 template <class Block, class Step>
 void Drive(size_t n, size_t& i, Out& out, size_t expansion, Block block, Step step) {
+  size_t stretch = 1;
   while (i < n) {
     const size_t end = std::min(n, i + kChunk);
-    uint8_t* w = out.Room((end - i) * expansion + 128);
+    uint8_t* w = out.Room((end - i) * expansion + 256);
     while (i < end) {
-      if (i + 65 <= n && block(w)) continue;
-      for (const size_t stop = std::min(end, i + 16); i < stop;) w = step(w);
+      // Blocks read one byte before and up to 65 after.
+      if (i > 0 && i + 66 <= n && block(w, end)) {
+        stretch = 1;
+        continue;
+      }
+      for (const size_t stop = std::min(end, i + stretch); i < stop;) w = step(w);
+      stretch = std::min<size_t>(stretch * 2, 64);
     }
     out.Done(w);
   }
 }
+
+constexpr auto kNoBlock = [](uint8_t*&, size_t) { return false; };
+
+struct EucWriter {
+  WriteCtx& c;
+  uint8_t* Held(const HeldChars::Entry& e, size_t at, uint8_t* w) {
+    if (e.euc > 0xFFFF) {
+      w[0] = uint8_t(e.euc >> 16);
+      w[1] = uint8_t(e.euc >> 8);
+      w[2] = uint8_t(e.euc);
+      return w + 3;
+    }
+    if (e.euc) {
+      w[0] = uint8_t(e.euc >> 8);
+      w[1] = uint8_t(e.euc);
+      return w + 2;
+    }
+    if (e.ch >= kRaw) {
+      if (c.held->RawSource() != kcEUC) return c.Fail(w, at, e.ch);
+      *w++ = uint8_t(e.ch);
+      return w;
+    }
+    const unsigned native = c.Native(e);
+    const unsigned j = native >= 0x100 ? c.t.jis[native] : 0;
+    if (!j) return c.Fail(w, at, e.ch);
+    w[0] = uint8_t(j >> 8 | 0x80);
+    w[1] = uint8_t(j | 0x80);
+    return w + 2;
+  }
+  uint8_t* Step(const uint8_t* p, size_t n, size_t& i, uint8_t* w) {
+    const unsigned x = p[i];
+    if (x < 0x80) {
+      *w++ = uint8_t(x);
+      ++i;
+      return w;
+    }
+    if (IsHalfKana(x)) {
+      w[0] = 0x8E;
+      w[1] = uint8_t(x);
+      ++i;
+      return w + 2;
+    }
+    const size_t at = i;
+    if (IsLead(x) && i + 1 < n && IsTrail(p[i + 1])) {
+      const unsigned code = x << 8 | p[i + 1];
+      i += 2;
+      if (const HeldChars::Entry* e = c.Held(code)) return Held(*e, at, w);
+      if (const unsigned j = c.t.jis[code]) {
+        w[0] = uint8_t(j >> 8 | 0x80);
+        w[1] = uint8_t(j | 0x80);
+        return w + 2;
+      }
+      return c.Fail(w, at, c.CharOf(code));
+    }
+    ++i;
+    return c.Fail(w, at, kRaw + x);
+  }
+};
+
+struct JisWriter {
+  WriteCtx& c;
+  bool twoByte = false;
+  uint8_t* ToAscii(uint8_t* w) {
+    if (!twoByte) return w;
+    twoByte = false;
+    return PutEsc(w, '(', 'B');
+  }
+  uint8_t* Pair(uint8_t* w, unsigned j) {
+    if (!twoByte) {
+      twoByte = true;
+      w = PutEsc(w, '$', 'B');
+    }
+    w[0] = uint8_t(j >> 8);
+    w[1] = uint8_t(j);
+    return w + 2;
+  }
+  uint8_t* Fail(uint8_t* w, size_t at, char32_t ch) {
+    if (c.Writes()) w = ToAscii(w);
+    return c.Fail(w, at, ch);
+  }
+  uint8_t* Step(const uint8_t* p, size_t n, size_t& i, uint8_t* w) {
+    const unsigned x = p[i];
+    const size_t at = i;
+    if (x < 0x80) {
+      ++i;
+      // Shift and escape bytes would change how the rest is read.
+      if (x == 0x0E || x == 0x0F || x == kEsc) return Fail(w, at, kRaw + x);
+      w = ToAscii(w);
+      *w++ = uint8_t(x);
+      return w;
+    }
+    if (IsHalfKana(x)) {
+      uint8_t jis[2];
+      i += HalfKanaToJis(std::string_view(reinterpret_cast<const char*>(p), n), i, KanaForm::Sjis,
+                         jis);
+      return Pair(w, unsigned(jis[0]) << 8 | jis[1]);
+    }
+    if (IsLead(x) && i + 1 < n && IsTrail(p[i + 1])) {
+      const unsigned code = x << 8 | p[i + 1];
+      i += 2;
+      if (const HeldChars::Entry* e = c.Held(code)) {
+        if (e->euc && e->euc <= 0xFFFF) return Pair(w, e->euc & 0x7F7F);
+        const unsigned native = e->ch < kRaw ? c.Native(*e) : 0;
+        const unsigned j = native >= 0x100 ? c.t.jis[native] : 0;
+        return j ? Pair(w, j) : Fail(w, at, e->ch);
+      }
+      if (const unsigned j = c.t.jis[code]) return Pair(w, j);
+      return Fail(w, at, c.CharOf(code));
+    }
+    ++i;
+    return Fail(w, at, kRaw + x);
+  }
+};
 
 std::string WriteSjis(const uint8_t* p, size_t n, WriteCtx& c) {
   if (!c.held || c.held->Size() == 0) return std::string(reinterpret_cast<const char*>(p), n);
@@ -422,7 +323,7 @@ std::string WriteSjis(const uint8_t* p, size_t n, WriteCtx& c) {
   while (i < n) {
     // Only codes with a lead byte F0-F9 can be held.
     size_t k = i;
-    while (k < n && !(p[k] >= 0xF0 && p[k] <= 0xF9)) ++k;
+    k += detail::OutsideRun(p + k, n - k, 0xF0, 0xF9);
     // Copy up to the last byte below 40 before it: pairs start again there.
     size_t s = k;
     while (s > i && p[s - 1] >= 0x40) --s;
@@ -434,7 +335,7 @@ std::string WriteSjis(const uint8_t* p, size_t n, WriteCtx& c) {
       const unsigned x = p[i];
       if (IsLead(x) && i + 1 < n && IsTrail(p[i + 1])) {
         const unsigned code = x << 8 | p[i + 1];
-        const HeldChars::Entry* e = IsUserCode(code) ? c.held->Find(code) : nullptr;
+        const HeldChars::Entry* e = c.Held(code);
         if (!e) {
           w[0] = uint8_t(x);
           w[1] = p[i + 1];
@@ -460,149 +361,41 @@ std::string WriteSjis(const uint8_t* p, size_t n, WriteCtx& c) {
 std::string WriteEuc(const uint8_t* p, size_t n, WriteCtx& c) {
   Out out(n + n / 8 + 64);
   size_t i = 0;
-  const auto& t = c.t;
-  auto held = [&](const HeldChars::Entry& e, size_t at, uint8_t* w) {
-    if (e.euc > 0xFFFF) {
-      w[0] = uint8_t(e.euc >> 16);
-      w[1] = uint8_t(e.euc >> 8);
-      w[2] = uint8_t(e.euc);
-      return w + 3;
-    }
-    if (e.euc) {
-      w[0] = uint8_t(e.euc >> 8);
-      w[1] = uint8_t(e.euc);
-      return w + 2;
-    }
-    if (e.ch >= kRaw) {
-      if (c.held->RawSource() != kcEUC) return c.Fail(w, at, e.ch);
-      *w++ = uint8_t(e.ch);
-      return w;
-    }
-    const unsigned native = c.Native(e);
-    const unsigned j = native >= 0x100 ? t.jis[native] : 0;
-    if (!j) return c.Fail(w, at, e.ch);
-    w[0] = uint8_t(j >> 8 | 0x80);
-    w[1] = uint8_t(j | 0x80);
-    return w + 2;
-  };
-  auto step = [&](uint8_t* w) {
-    const unsigned x = p[i];
-    if (x < 0x80) {
-      *w++ = uint8_t(x);
-      ++i;
-      return w;
-    }
-    if (IsHalfKana(x)) {
-      w[0] = 0x8E;
-      w[1] = uint8_t(x);
-      ++i;
-      return w + 2;
-    }
-    const size_t at = i;
-    if (IsLead(x) && i + 1 < n && IsTrail(p[i + 1])) {
-      const unsigned code = x << 8 | p[i + 1];
-      i += 2;
-      if (c.held && IsUserCode(code))
-        if (const HeldChars::Entry* e = c.held->Find(code)) return held(*e, at, w);
-      if (const unsigned j = t.jis[code]) {
-        w[0] = uint8_t(j >> 8 | 0x80);
-        w[1] = uint8_t(j | 0x80);
-        return w + 2;
-      }
-      return c.Fail(w, at, c.CharOf(code));
-    }
-    ++i;
-    return c.Fail(w, at, kRaw + x);
-  };
+  EucWriter e{c};
+  auto step = [&](uint8_t* w) { return e.Step(p, n, i, w); };
 #if defined(__SSE2__)
-  auto block = [&](uint8_t*& w) {
-    const size_t done = SjisToEucBlock(p + i, w);
+  const auto block = kernels::Get().sjisToEuc;
+  auto vec = [&](uint8_t*& w, size_t) {
+    const size_t done = block(p + i, w);
     i += done;
     w += done;
     return done != 0;
   };
+  Drive(n, i, out, c.Expansion(), vec, step);
 #else
-  auto block = [](uint8_t*&) { return false; };
+  Drive(n, i, out, c.Expansion(), kNoBlock, step);
 #endif
-  Drive(n, i, out, c.Expansion(), block, step);
   return out.Take();
 }
 
 std::string WriteJis(const uint8_t* p, size_t n, WriteCtx& c) {
   Out out(n + n / 4 + 64);
   size_t i = 0;
-  bool twoByte = false;
-  const auto& t = c.t;
-  auto toAscii = [&](uint8_t* w) {
-    if (twoByte) {
-      twoByte = false;
-      return PutEsc(w, '(', 'B');
-    }
-    return w;
-  };
-  auto toTwo = [&](uint8_t* w) {
-    if (!twoByte) {
-      twoByte = true;
-      return PutEsc(w, '$', 'B');
-    }
-    return w;
-  };
-  auto fail = [&](uint8_t* w, size_t at, char32_t ch) {
-    if (c.Writes()) w = toAscii(w);
-    return c.Fail(w, at, ch);
-  };
-  auto pair = [&](uint8_t* w, unsigned j) {
-    w = toTwo(w);
-    w[0] = uint8_t(j >> 8);
-    w[1] = uint8_t(j);
-    return w + 2;
-  };
-  auto step = [&](uint8_t* w) {
-    const unsigned x = p[i];
-    const size_t at = i;
-    if (x < 0x80) {
-      ++i;
-      // Shift and escape bytes would change how the rest is read.
-      if (x == 0x0E || x == 0x0F || x == kEsc) return fail(w, at, kRaw + x);
-      w = toAscii(w);
-      *w++ = uint8_t(x);
-      return w;
-    }
-    if (IsHalfKana(x)) {
-      uint8_t jis[2];
-      i += HalfKanaToJis(std::string_view(reinterpret_cast<const char*>(p), n), i, KanaForm::Sjis,
-                         jis);
-      return pair(w, unsigned(jis[0]) << 8 | jis[1]);
-    }
-    if (IsLead(x) && i + 1 < n && IsTrail(p[i + 1])) {
-      const unsigned code = x << 8 | p[i + 1];
-      i += 2;
-      if (c.held && IsUserCode(code)) {
-        if (const HeldChars::Entry* e = c.held->Find(code)) {
-          if (e->euc && e->euc <= 0xFFFF) return pair(w, e->euc & 0x7F7F);
-          const unsigned native = e->ch < kRaw ? c.Native(*e) : 0;
-          const unsigned j = native >= 0x100 ? t.jis[native] : 0;
-          return j ? pair(w, j) : fail(w, at, e->ch);
-        }
-      }
-      if (const unsigned j = t.jis[code]) return pair(w, j);
-      return fail(w, at, c.CharOf(code));
-    }
-    ++i;
-    return fail(w, at, kRaw + x);
-  };
+  JisWriter j{c};
+  auto step = [&](uint8_t* w) { return j.Step(p, n, i, w); };
 #if defined(__SSE2__)
-  auto block = [&](uint8_t*& w) {
-    const size_t done = SjisToJisBlock(p + i, w, twoByte);
+  const auto block = kernels::Get().sjisToJis;
+  auto vec = [&](uint8_t*& w, size_t) {
+    const size_t done = block(p + i, w, j.twoByte);
     i += done;
     return done != 0;
   };
+  Drive(n, i, out, c.Expansion(), vec, step);
 #else
-  auto block = [](uint8_t*&) { return false; };
+  Drive(n, i, out, c.Expansion(), kNoBlock, step);
 #endif
-  Drive(n, i, out, c.Expansion(), block, step);
   // A file we write always ends in ASCII.
-  if (twoByte) out.Done(PutEsc(out.Room(3), '(', 'B'));
+  out.Done(j.ToAscii(out.Room(3)));
   return out.Take();
 }
 
@@ -626,13 +419,11 @@ std::string WriteUtf8(const uint8_t* p, size_t n, WriteCtx& c) {
     if (IsLead(x) && i + 1 < n && IsTrail(p[i + 1])) {
       const unsigned code = x << 8 | p[i + 1];
       i += 2;
-      if (c.held && IsUserCode(code)) {
-        if (const HeldChars::Entry* e = c.held->Find(code)) {
-          if (e->ch < kRaw) return PutUtf8(w, e->ch);
-          if (c.held->RawSource() != kcUTF8) return c.Fail(w, at, e->ch);
-          *w++ = uint8_t(e->ch);
-          return w;
-        }
+      if (const HeldChars::Entry* e = c.Held(code)) {
+        if (e->ch < kRaw) return PutUtf8(w, e->ch);
+        if (c.held->RawSource() != kcUTF8) return c.Fail(w, at, e->ch);
+        *w++ = uint8_t(e->ch);
+        return w;
       }
       if (const char16_t u = t.read2[code]) return PutUtf8(w, u);
       return c.Fail(w, at, c.CharOf(code));
@@ -640,23 +431,22 @@ std::string WriteUtf8(const uint8_t* p, size_t n, WriteCtx& c) {
     ++i;
     return c.Fail(w, at, kRaw + x);
   };
-  auto block = [](uint8_t*&) { return false; };
   // Per input byte at most three output bytes, or a reference.
-  Drive(n, i, out, c.policy == Unholdable::References ? 13 : 3, block, step);
+  Drive(n, i, out, c.policy == Unholdable::References ? 13 : 3, kNoBlock, step);
   return out.Take();
 }
 
 // ---------------------------------------------------------------------------
-// Reading.
+// Reading, likewise.
 
 struct ReadCtx {
   const cp932::Tables& t = cp932::Get();
   HeldChars* held;
   ReadText& result;
-  Out* out;
+  Out* out;  // where positions are counted; null for none
 
   uint8_t* Replaced(uint8_t* w) {
-    if (result.replaced++ == 0) result.firstReplaced = out->Offset(w);
+    if (result.replaced++ == 0 && out) result.firstReplaced = out->Offset(w);
     if (held) {
       w[0] = 0x81;  // "？": a held character would have taken two bytes
       w[1] = 0x48;
@@ -708,7 +498,8 @@ struct ReadCtx {
       return e == kNone ? Replaced(w) : PutCode(w, e);
     }
     if (const uint16_t code = held->HoldEuc(u, 0x8F0000 | b1 << 8 | b2)) return PutCode(w, code);
-    ok = false;  // kept as bytes instead
+    if (held->Free() == 0) return Replaced(w);  // one "？" for one character
+    ok = false;                                 // kept as bytes instead
     return w;
   }
 };
@@ -717,11 +508,9 @@ inline bool IsEucByte(unsigned b) {
   return b >= 0xA1 && b <= 0xFE;
 }
 
-std::string ReadEuc(const uint8_t* p, size_t n, ReadCtx& c) {
-  Out out(n + 64);
-  c.out = &out;
-  size_t i = 0;
-  auto step = [&](uint8_t* w) {
+struct EucReader {
+  ReadCtx& c;
+  uint8_t* Step(const uint8_t* p, size_t n, size_t& i, uint8_t* w) {
     const unsigned x = p[i];
     if (x < 0x80) {
       *w++ = uint8_t(x);
@@ -753,27 +542,14 @@ std::string ReadEuc(const uint8_t* p, size_t n, ReadCtx& c) {
     // A lead whose next byte is no second byte stands alone.
     ++i;
     return c.Raw(w, x);
-  };
-#if defined(__SSE2__)
-  auto block = [&](uint8_t*& w) {
-    const size_t done = EucToSjisBlock(p + i, w);
-    i += done;
-    w += done;
-    return done != 0;
-  };
-#else
-  auto block = [](uint8_t*&) { return false; };
-#endif
-  Drive(n, i, out, 2, block, step);
-  return out.Take();
-}
+  }
+};
 
-std::string ReadJis(const uint8_t* p, size_t n, ReadCtx& c) {
-  Out out(n + 64);
-  c.out = &out;
+struct JisReader {
+  ReadCtx& c;
+  size_t asciiRun = 64;  // most ASCII bytes one step copies
   enum Mode { kAscii, kKana, kTwo, kTwo0212 } mode = kAscii;
-  size_t i = 0;
-  auto step = [&](uint8_t* w) {
+  uint8_t* Step(const uint8_t* p, size_t n, size_t& i, uint8_t* w) {
     const unsigned x = p[i];
     if (x == kEsc) {
       const unsigned a = i + 1 < n ? p[i + 1] : 0, b = i + 2 < n ? p[i + 2] : 0;
@@ -808,7 +584,13 @@ std::string ReadJis(const uint8_t* p, size_t n, ReadCtx& c) {
       ++i;
       return c.Raw(w, x);
     }
-    if (mode == kAscii || x < 0x21 || x == 0x7F) {
+    if (mode == kAscii) {
+      const size_t run = detail::AsciiRunExcept(p + i, std::min(n - i, asciiRun), kEsc, '\r', '\n');
+      std::memcpy(w, p + i, run);
+      i += run;
+      return w + run;
+    }
+    if (x < 0x21 || x == 0x7F) {
       *w++ = uint8_t(x);
       ++i;
       return w;
@@ -836,27 +618,54 @@ std::string ReadJis(const uint8_t* p, size_t n, ReadCtx& c) {
       if (!ok) after = nullptr;
     }
     return after ? after : c.Raw(c.Raw(w, x), y);
-  };
-  auto block = [&](uint8_t*& w) {
-    if (mode == kAscii) {
-      const size_t run = detail::AsciiRunExcept(p + i, n - i, kEsc, kEsc, kEsc);
-      std::memcpy(w, p + i, run);
-      i += run;
-      w += run;
-      return run != 0;
-    }
+  }
+  // A block in ASCII or a two-byte run, through `block` (a JIS reading
+  // block of TranscodeKernels.h).
+  template <class Block>
+  bool Run(const uint8_t* p, size_t& i, uint8_t*& w, Block block) {
+    if (mode != kAscii && mode != kTwo) return false;
+    bool two = mode == kTwo;
+    const size_t done = block(p + i, w, two);
+    i += done;
+    mode = two ? kTwo : kAscii;
+    return done != 0;
+  }
+};
+
+std::string ReadEuc(const uint8_t* p, size_t n, ReadCtx& c) {
+  Out out(n + 64);
+  c.out = &out;
+  size_t i = 0;
+  EucReader e{c};
+  auto step = [&](uint8_t* w) { return e.Step(p, n, i, w); };
 #if defined(__SSE2__)
-    if (mode == kTwo) {
-      const size_t done = JisRunBlock<false>(p + i, w);
-      i += done;
-      w += done;
-      return done != 0;
-    }
-#endif
-    return false;
+  const auto block = kernels::Get().eucToSjis;
+  auto vec = [&](uint8_t*& w, size_t) {
+    const size_t done = block(p + i, w);
+    i += done;
+    w += done;
+    return done != 0;
   };
-  // The ASCII copy may take a whole chunk: room for it.
-  Drive(n, i, out, 2, block, step);
+  Drive(n, i, out, 2, vec, step);
+#else
+  Drive(n, i, out, 2, kNoBlock, step);
+#endif
+  return out.Take();
+}
+
+std::string ReadJis(const uint8_t* p, size_t n, ReadCtx& c) {
+  Out out(n + 64);
+  c.out = &out;
+  size_t i = 0;
+  JisReader r{c};
+  auto step = [&](uint8_t* w) { return r.Step(p, n, i, w); };
+#if defined(__SSE2__)
+  const auto block = kernels::Get().jisToSjis;
+  auto vec = [&](uint8_t*& w, size_t) { return r.Run(p, i, w, block); };
+  Drive(n, i, out, 2, vec, step);
+#else
+  Drive(n, i, out, 2, kNoBlock, step);
+#endif
   return out.Take();
 }
 
@@ -900,12 +709,77 @@ std::string ReadUtf8(const uint8_t* p, size_t n, ReadCtx& c) {
     i += len;
     return c.Unicode(w, u);
   };
-  auto block = [](uint8_t*&) { return false; };
-  Drive(n, i, out, 2, block, step);
+  Drive(n, i, out, 2, kNoBlock, step);
   return out.Take();
 }
 
 }  // namespace
+
+// The converters between EUC-JP and JIS without a document: one pass, the
+// byte-wise rules going through Shift_JIS a character at a time.
+std::string EucToJisDirect(std::string_view text) {
+  const uint8_t* p = U(text);
+  const size_t n = text.size();
+  ReadText r;
+  ReadCtx rc{cp932::Get(), nullptr, r, nullptr};
+  Written wr;
+  WriteCtx wc{cp932::Get(), nullptr, Unholdable::Question, wr};
+  EucReader reader{rc};
+  JisWriter writer{wc};
+  Out out(n + n / 4 + 64);
+  size_t i = 0;
+  auto step = [&](uint8_t* w) {
+    uint8_t sjis[8];
+    uint8_t* e = reader.Step(p, n, i, sjis);
+    // A half-width katakana takes its voiced-sound mark along, so that JIS
+    // combines them as a Shift_JIS text would.
+    if (e - sjis == 1 && IsHalfKana(sjis[0]) && i + 1 < n && p[i] == 0x8E &&
+        (p[i + 1] == 0xDE || p[i + 1] == 0xDF))
+      e = reader.Step(p, n, i, e);
+    for (size_t k = 0, m = size_t(e - sjis); k < m;) w = writer.Step(sjis, m, k, w);
+    return w;
+  };
+#if defined(__SSE2__)
+  const auto block = kernels::Get().eucToJis;
+  auto vec = [&](uint8_t*& w, size_t) {
+    const size_t done = block(p + i, w, writer.twoByte);
+    i += done;
+    return done != 0;
+  };
+  Drive(n, i, out, 5, vec, step);
+#else
+  Drive(n, i, out, 5, kNoBlock, step);
+#endif
+  out.Done(writer.ToAscii(out.Room(3)));
+  return out.Take();
+}
+
+std::string JisToEucDirect(std::string_view text) {
+  const uint8_t* p = U(text);
+  const size_t n = text.size();
+  ReadText r;
+  ReadCtx rc{cp932::Get(), nullptr, r, nullptr};
+  Written wr;
+  WriteCtx wc{cp932::Get(), nullptr, Unholdable::Question, wr};
+  JisReader reader{rc, 1};
+  EucWriter writer{wc};
+  Out out(n + n / 2 + 64);
+  size_t i = 0;
+  auto step = [&](uint8_t* w) {
+    uint8_t sjis[8];
+    uint8_t* e = reader.Step(p, n, i, sjis);
+    for (size_t k = 0, m = size_t(e - sjis); k < m;) w = writer.Step(sjis, m, k, w);
+    return w;
+  };
+#if defined(__SSE2__)
+  const auto block = kernels::Get().jisToEuc;
+  auto vec = [&](uint8_t*& w, size_t) { return reader.Run(p, i, w, block); };
+  Drive(n, i, out, 4, vec, step);
+#else
+  Drive(n, i, out, 4, kNoBlock, step);
+#endif
+  return out.Take();
+}
 
 ReadText ReadToSjis(std::string_view bytes, int code, HeldChars* held) {
   ReadText r;

@@ -40,3 +40,10 @@ inline const uint8_t* U(std::string_view t) {
 }
 
 }  // namespace enc::detail
+
+namespace enc {
+// EUC-JP to JIS and back in one pass, without a document ("?" for what the
+// target has no code for); the whole-text converters of KanjiConvert.h.
+std::string EucToJisDirect(std::string_view text);
+std::string JisToEucDirect(std::string_view text);
+}  // namespace enc

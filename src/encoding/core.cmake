@@ -9,6 +9,14 @@ tavix_core_library(encoding_core
   ${CMAKE_CURRENT_LIST_DIR}/Cp932.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeldChars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Transcode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TranscodeSse2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TranscodeAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextFile.cpp
 )
 target_link_libraries(encoding_core PUBLIC Qt6::Core)
+# The AVX2 blocks alone are built for AVX2; the program picks them at run
+# time when the processor has it.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/TranscodeAvx2.cpp
+    PROPERTIES COMPILE_OPTIONS "-mavx2")
+endif()

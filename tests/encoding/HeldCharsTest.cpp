@@ -6,6 +6,7 @@
 #include <QString>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 
 #include "encoding/SjisCodec.h"
@@ -124,5 +125,37 @@ TEST(HeldChars, WeightsMatchTheEncodingOfRandomText) {
     // And the encoded text reads back as itself.
     const std::string sjis = EncodeSjis(q, &held);
     ASSERT_EQ(EncodeSjis(DecodeSjis(sjis, &held), &held), sjis) << round;
+  }
+}
+
+TEST(HeldChars, TheTextsOwnCodesAreFoundAnywhere) {
+  // Long texts with user-defined characters at every offset of the 64-byte
+  // blocks ReserveUsed reads, among kanji whose second byte is F0-F9 too.
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200; ++round) {
+    std::string s;
+    std::set<unsigned> own;
+    while (s.size() < 600) {
+      const unsigned r = rng() % 10;
+      if (r == 0) {
+        const unsigned code = 0xF040 + rng() % 10 * 0x100 + rng() % 0x3F;
+        s += {char(code >> 8), char(code & 0xFF)};
+        own.insert(code);
+      } else if (r < 3) {
+        s += char('a' + rng() % 26);
+      } else if (r == 3) {
+        s += {char(0x82), '\n'};  // a lead without a second byte
+      } else {
+        s += {char(0x88 + rng() % 8), char(0xF0 + rng() % 10)};
+      }
+    }
+    HeldChars held;
+    held.ReserveUsed(s);
+    ASSERT_EQ(held.Free(), HeldChars::kCapacity - int(own.size())) << round;
+    for (char32_t c = 0x20000; held.Free() > 0; ++c) {
+      const uint16_t code = held.HoldChar(c);
+      ASSERT_NE(code, 0);
+      ASSERT_EQ(own.count(code), 0u) << round << " " << std::hex << code;
+    }
   }
 }

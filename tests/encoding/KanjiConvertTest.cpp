@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoding/TranscodeKernels.h"
+
 #include <random>
 #include <string>
 
@@ -187,51 +189,68 @@ TEST(KanjiConvert, NormalizeLineBreaks) {
 }
 
 TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
-  std::mt19937 rng(99);
-  const unsigned char pool[] = {0x8E, 0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0x82, 0xA0,
-                                0x88, 0x9F, 0xE0, 0xEA, 0xA4, 0x40, 0x7E, 0xFC};
-  for (int round = 0; round < 2000; ++round) {
-    // Mostly well-formed Japanese with a sprinkling of everything else, so
-    // that both whole 64-byte blocks and their byte-wise fallback occur.
-    std::string s;
-    const size_t len = rng() % 400;
-    const int noise = int(rng() % 4);
-    while (s.size() < len) {
-      unsigned r = rng() % 100;
-      if (r < noise)
-        s += char(pool[rng() % sizeof pool]);
-      else if (r < 30)
-        s += char('a' + rng() % 26);
-      else
-        s += {char(0x88 + rng() % 8), char(0x40 + rng() % 0xBC)};
+  const enc::kernels::Table* sets[] = {enc::kernels::Sse2(), enc::kernels::Avx2()};
+  for (const enc::kernels::Table* set : sets) {
+    if (!set) continue;
+    SCOPED_TRACE(set->name);
+    enc::kernels::Use(set);
+    std::mt19937 rng(99);
+    const unsigned char pool[] = {0x8E, 0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0x82, 0xA0,
+                                  0x88, 0x9F, 0xE0, 0xEA, 0xA4, 0x40, 0x7E, 0xFC};
+    for (int round = 0; round < 2000; ++round) {
+      // Mostly well-formed Japanese with a sprinkling of everything else, so
+      // that both whole 64-byte blocks and their byte-wise fallback occur.
+      std::string s;
+      const size_t len = rng() % 400;
+      const int noise = int(rng() % 4);
+      while (s.size() < len) {
+        unsigned r = rng() % 100;
+        if (r < noise)
+          s += char(pool[rng() % sizeof pool]);
+        else if (r < 30)
+          s += char('a' + rng() % 26);
+        else
+          s += {char(0x88 + rng() % 8), char(0x40 + rng() % 0xBC)};
+      }
+      ASSERT_EQ(SjisToEuc(s), bytewise::SjisToEuc(s)) << round;
+      ASSERT_EQ(EucToSjis(s), bytewise::EucToSjis(s)) << round;
+      const std::string euc = bytewise::SjisToEuc(s);
+      ASSERT_EQ(EucToSjis(euc), bytewise::EucToSjis(euc)) << round;
+    // EUC-JP straight to JIS: as through Shift_JIS.
+    ASSERT_EQ(EucToJis(euc), bytewise::SjisToJis(bytewise::EucToSjis(euc))) << round;
+    ASSERT_EQ(EucToJis(s), bytewise::SjisToJis(bytewise::EucToSjis(s))) << round;
     }
-    ASSERT_EQ(SjisToEuc(s), bytewise::SjisToEuc(s)) << round;
-    ASSERT_EQ(EucToSjis(s), bytewise::EucToSjis(s)) << round;
-    const std::string euc = bytewise::SjisToEuc(s);
-    ASSERT_EQ(EucToSjis(euc), bytewise::EucToSjis(euc)) << round;
   }
+  enc::kernels::Use(nullptr);
 }
 
 TEST(KanjiConvert, RandomJisMatchesByteWiseStatement) {
-  std::mt19937 rng(5);
-  const char* odd[] = {"\r\n", "\n", "\x1B", "\x1B(B", "\x1B$B", "\x1B(I", "x", "\xA4"};
-  for (int round = 0; round < 2000; ++round) {
-    std::string s;
-    const size_t len = rng() % 400;
-    while (s.size() < len) {
-      unsigned r = rng() % 100;
-      if (r < 3)
-        s += odd[rng() % 8];
-      else if (r < 10)
-        s += rng() % 2 ? "\x1B$B" : "\x1B(J";
-      else if (r < 25)
-        s += char('a' + rng() % 26);
-      else
-        s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
+  const enc::kernels::Table* sets[] = {enc::kernels::Sse2(), enc::kernels::Avx2()};
+  for (const enc::kernels::Table* set : sets) {
+    if (!set) continue;
+    SCOPED_TRACE(set->name);
+    enc::kernels::Use(set);
+    std::mt19937 rng(5);
+    const char* odd[] = {"\r\n", "\n", "\x1B", "\x1B(B", "\x1B$B", "\x1B(I", "x", "\xA4"};
+    for (int round = 0; round < 2000; ++round) {
+      std::string s;
+      const size_t len = rng() % 400;
+      while (s.size() < len) {
+        unsigned r = rng() % 100;
+        if (r < 3)
+          s += odd[rng() % 8];
+        else if (r < 10)
+          s += rng() % 2 ? "\x1B$B" : "\x1B(J";
+        else if (r < 25)
+          s += char('a' + rng() % 26);
+        else
+          s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
+      }
+      ASSERT_EQ(JisToSjis(s), bytewise::JisToSjis(s)) << round;
+      ASSERT_EQ(JisToEuc(s), bytewise::SjisToEuc(bytewise::JisToSjis(s))) << round;
     }
-    ASSERT_EQ(JisToSjis(s), bytewise::JisToSjis(s)) << round;
-    ASSERT_EQ(JisToEuc(s), bytewise::SjisToEuc(bytewise::JisToSjis(s))) << round;
   }
+  enc::kernels::Use(nullptr);
 }
 
 TEST(KanjiConvert, DispatchTable) {

@@ -6,11 +6,13 @@
 
 #include "ByteWiseConvert.h"
 
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "encoding/KanjiConvert.h"
 #include "encoding/SjisCodec.h"
+#include "encoding/TranscodeKernels.h"
 
 using enc::HeldChars;
 using enc::ReadToSjis;
@@ -20,6 +22,19 @@ using enc::WriteFromSjis;
 using namespace std::string_literals;
 
 namespace {
+
+// Runs body with each build of the vector blocks this machine can run.
+template <class Body>
+void ForEachBlockSet(Body body) {
+  const enc::kernels::Table* sets[] = {enc::kernels::Sse2(), enc::kernels::Avx2()};
+  for (const enc::kernels::Table* set : sets) {
+    if (!set) continue;
+    SCOPED_TRACE(set->name);
+    enc::kernels::Use(set);
+    body();
+  }
+  enc::kernels::Use(nullptr);
+}
 
 // The codes CP932 reads in [from, to].
 std::vector<unsigned> Codes(unsigned from, unsigned to) {
@@ -131,59 +146,63 @@ TEST(Transcode, JisOutputNeverCarriesEightBitBytes) {
 }
 
 TEST(Transcode, RandomTextsWriteOnlyValidBytes) {
-  std::mt19937 rng(31);
-  const unsigned char pool[] = {0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0xDF, 0x1B, 0x0E,
-                                0xF0, 0x40, 0x85, 0xEB, 0xFA, 0xFC, 0x87, 0xED, 0xEE};
-  for (int round = 0; round < 1500; ++round) {
-    std::string s;
-    const size_t len = rng() % 300;
-    while (s.size() < len) {
-      const unsigned r = rng() % 100;
-      if (r < 8)
-        s += char(pool[rng() % sizeof pool]);
-      else if (r < 30)
-        s += char(0x20 + rng() % 0x5F);
-      else if (r < 35)
-        s += "\r\n";
-      else
-        s += {char(0x81 + rng() % 0x1F), char(0x40 + rng() % 0xBD)};
+  ForEachBlockSet([] {
+    std::mt19937 rng(31);
+    const unsigned char pool[] = {0x80, 0xA0, 0xFD, 0xFF, 0xB6, 0xDE, 0xDF, 0x1B, 0x0E,
+                                  0xF0, 0x40, 0x85, 0xEB, 0xFA, 0xFC, 0x87, 0xED, 0xEE};
+    for (int round = 0; round < 1500; ++round) {
+      std::string s;
+      const size_t len = rng() % 300;
+      while (s.size() < len) {
+        const unsigned r = rng() % 100;
+        if (r < 8)
+          s += char(pool[rng() % sizeof pool]);
+        else if (r < 30)
+          s += char(0x20 + rng() % 0x5F);
+        else if (r < 35)
+          s += "\r\n";
+        else
+          s += {char(0x81 + rng() % 0x1F), char(0x40 + rng() % 0xBD)};
+      }
+      for (Unholdable policy : {Unholdable::Question, Unholdable::References, Unholdable::Report}) {
+        const std::string euc = WriteFromSjis(s, nullptr, kcEUC, policy).bytes;
+        const std::string jis = WriteFromSjis(s, nullptr, kcJIS, policy).bytes;
+        ASSERT_TRUE(bytewise::WebEucJp(euc)) << round;
+        ASSERT_TRUE(bytewise::WebIso2022Jp(jis)) << round;
+        ASSERT_TRUE(
+            bytewise::Iconv("UTF-8", "UTF-16LE", WriteFromSjis(s, nullptr, kcUTF8, policy).bytes))
+            << round;
+      }
+      ASSERT_EQ(SjisToJis(s), bytewise::SjisToJis(s)) << round;
     }
-    for (Unholdable policy : {Unholdable::Question, Unholdable::References, Unholdable::Report}) {
-      const std::string euc = WriteFromSjis(s, nullptr, kcEUC, policy).bytes;
-      const std::string jis = WriteFromSjis(s, nullptr, kcJIS, policy).bytes;
-      ASSERT_TRUE(bytewise::WebEucJp(euc)) << round;
-      ASSERT_TRUE(bytewise::WebIso2022Jp(jis)) << round;
-      ASSERT_TRUE(
-          bytewise::Iconv("UTF-8", "UTF-16LE", WriteFromSjis(s, nullptr, kcUTF8, policy).bytes))
-          << round;
-    }
-    ASSERT_EQ(SjisToJis(s), bytewise::SjisToJis(s)) << round;
-  }
+  });
 }
 
 TEST(Transcode, EveryCodeTakesTheSameRoadInBlocksAndAlone) {
   // Each code repeated over several 64-byte blocks, then alone: the vector
   // blocks must agree with the byte-wise rules for every code.
-  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!bytewise::IsLead(lead)) continue;
-    std::string row, rowAlone;
-    for (unsigned t = 0x40; t <= 0xFC; ++t) {
-      if (!bytewise::IsTrail(t)) continue;
-      std::string many;
-      for (int k = 0; k < 70; ++k) many += {char(lead), char(t)};
-      const std::string one{char(lead), char(t)};
-      ASSERT_EQ(SjisToEuc(many), bytewise::SjisToEuc(many)) << std::hex << lead << t;
-      ASSERT_EQ(SjisToJis(many), bytewise::SjisToJis(many)) << std::hex << lead << t;
-      const std::string euc = bytewise::SjisToEuc(one);
-      std::string eucMany;
-      for (int k = 0; k < 70; ++k) eucMany += euc;
-      ASSERT_EQ(EucToSjis(eucMany), bytewise::EucToSjis(eucMany)) << std::hex << lead << t;
-      const auto [j1, j2] = SjisToJisPair(uint8_t(lead), uint8_t(t));
-      std::string jisMany = "\x1B$B";
-      for (int k = 0; k < 70; ++k) jisMany += {char(j1), char(j2)};
-      ASSERT_EQ(JisToSjis(jisMany), bytewise::JisToSjis(jisMany)) << std::hex << lead << t;
+  ForEachBlockSet([] {
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!bytewise::IsLead(lead)) continue;
+      std::string row, rowAlone;
+      for (unsigned t = 0x40; t <= 0xFC; ++t) {
+        if (!bytewise::IsTrail(t)) continue;
+        std::string many;
+        for (int k = 0; k < 70; ++k) many += {char(lead), char(t)};
+        const std::string one{char(lead), char(t)};
+        ASSERT_EQ(SjisToEuc(many), bytewise::SjisToEuc(many)) << std::hex << lead << t;
+        ASSERT_EQ(SjisToJis(many), bytewise::SjisToJis(many)) << std::hex << lead << t;
+        const std::string euc = bytewise::SjisToEuc(one);
+        std::string eucMany;
+        for (int k = 0; k < 70; ++k) eucMany += euc;
+        ASSERT_EQ(EucToSjis(eucMany), bytewise::EucToSjis(eucMany)) << std::hex << lead << t;
+        const auto [j1, j2] = SjisToJisPair(uint8_t(lead), uint8_t(t));
+        std::string jisMany = "\x1B$B";
+        for (int k = 0; k < 70; ++k) jisMany += {char(j1), char(j2)};
+        ASSERT_EQ(JisToSjis(jisMany), bytewise::JisToSjis(jisMany)) << std::hex << lead << t;
+      }
     }
-  }
+  });
 }
 
 TEST(Transcode, EucJis0212IsOneHeldCharacter) {
@@ -296,4 +315,36 @@ TEST(Transcode, JisReadsKatakanaAndJis0212Escapes) {
   EXPECT_EQ(WriteFromSjis(r.text, &held, kcEUC, Unholdable::Report).bytes,
             "a\x8E\xB6\x8E\xDE"
             "b\x8F\xB0\xA1");
+}
+
+TEST(Transcode, JisBlocksAgreeWithTheByteWiseRulesAtEveryOffset) {
+  // Runs and escapes of every length, so that escape sequences, line
+  // breaks and pairs meet the 64-byte blocks' edges everywhere; now and then
+  // something the blocks leave to the byte-wise rules.
+  ForEachBlockSet([] {
+    std::mt19937 rng(77);
+    const char* odd[] = {"\x1B(J", "\x1B$@", "\x1B(I", "\x1B$B\x1B$B", "\x1B(B\x1B(B", "\r\n",
+                         "\n",     " ",      "\x1B",   "\x1B$",        "\xA4",         "\x7F"};
+    for (int round = 0; round < 3000; ++round) {
+      std::string s;
+      bool two = false;
+      const size_t len = 60 + rng() % 300;
+      while (s.size() < len) {
+        if (rng() % 9 == 0) {
+          s += odd[rng() % std::size(odd)];
+          continue;
+        }
+        s += two ? "\x1B(B" : "\x1B$B";
+        two = !two;
+        for (int k = int(rng() % 40); k > 0; --k) {
+          if (two)
+            s += {char(0x21 + rng() % 0x5E), char(0x21 + rng() % 0x5E)};
+          else
+            s += char(0x20 + rng() % 0x5F);
+        }
+      }
+      ASSERT_EQ(JisToSjis(s), bytewise::JisToSjis(s)) << round;
+      ASSERT_EQ(JisToEuc(s), bytewise::SjisToEuc(bytewise::JisToSjis(s))) << round;
+    }
+  });
 }
