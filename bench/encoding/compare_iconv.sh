@@ -20,7 +20,8 @@ for target in euc jis; do
   [ "$target" = euc ] && name=EUC-JP || name=ISO-2022-JP
   for i in $(seq "$reps"); do
     t1=$(run "$build/bin/tavix-cli" convert --to "$target" "$page")
-    t2=$(run iconv -f CP932 -t "$name" "$page")
+    # -c: iconv skips what the target lacks (half-width katakana in JIS).
+    t2=$(run iconv -c -f CP932 -t "$name" "$page")
     echo "$target $i $t1 $t2" | awk '{
       printf "%s #%s  tavix-cli convert: %s s wall, %.3f s cpu   iconv: %s s wall, %.3f s cpu   iconv/tavix cpu %.1fx\n",
         $1, $2, $3, $4 + $5, $6, $7 + $8, ($7 + $8) / ($4 + $5 > 0 ? $4 + $5 : 0.001) }'
