@@ -48,7 +48,9 @@ void Spit(const fs::path& p, const std::string& bytes) {
   if (!out) Die("cannot write " + p.string());
 }
 
-std::string ToSjis(const std::string& utf8) {
+// Shift_JIS bytes of UTF-8 text. Source conversion must be exact; a seed
+// (a widget test's literal may hold what CP932 lacks) keeps its UTF-8.
+std::string ToSjis(const std::string& utf8, bool exact = true) {
   iconv_t cd = iconv_open("CP932//TRANSLIT", "UTF-8");
   if (cd == iconv_t(-1)) Die("no CP932 converter");
   std::string out(utf8.size() * 2 + 8, '\0');
@@ -56,8 +58,10 @@ std::string ToSjis(const std::string& utf8) {
   size_t inLeft = utf8.size();
   char* o = out.data();
   size_t outLeft = out.size();
-  if (iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1)) Die("not convertible: " + utf8);
+  const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1);
   iconv_close(cd);
+  if (!ok && exact) Die("not convertible: " + utf8);
+  if (!ok) return utf8;
   out.resize(out.size() - outLeft);
   return out;
 }
@@ -194,7 +198,7 @@ int HexValue(char c) {
 std::string Decode(const std::string& body) {
   std::string out, pending;
   auto flush = [&] {
-    if (!pending.empty()) out += ToSjis(pending);
+    if (!pending.empty()) out += ToSjis(pending, false);
     pending.clear();
   };
   for (size_t k = 0; k < body.size();) {
