@@ -1,5 +1,7 @@
 #include "files/FilesAttach.h"
 
+#include "files/FileListBuild.h"
+
 #include "shell/Anchors.h"
 #include "shell/Commands.h"
 #include "shell/Host.h"
@@ -33,4 +35,7 @@ void AttachFiles(THost& host) {
   for (const char* n : {"FileTmpOpen", "FileTmpSave", "FileTmpInsert"})
     c.Place(place::kFileMenuTemplate, n);
   c.Place(place::kTabPopupTemplate, "FileTmpOpen");
+
+  // The "ファイル" page; it lives as long as the window's pane.
+  new TFileList(host);
 }

@@ -98,8 +98,9 @@ struct TApplicationFlag {
   bool FileListBuilding = false;
   int FileListPending = 0;
 
-  // External preview.
-  bool ExtPreviewRunning = false;
+  // External previews whose browser has not ended yet; the window refuses
+  // to close while any runs.
+  int ExtPreviewRunning = 0;
 
   // Media viewer hand-over.
   QString MediaViewerPath;

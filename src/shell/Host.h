@@ -55,7 +55,9 @@ enum class TStatusSlot {
 enum class TPane {
   MediaViewer,  // left pane, page "メディアビュアー"
   SourceTree,   // left pane, page "ソース構造" (shown at start)
+  FileList,     // left pane, page "ファイル"
   ErrorList,    // bottom pane, above the quick command buttons
+  Preview,      // the document area, in the editors' place (ShowPreview)
 };
 
 // Toolbar bands whose content belongs to one subsystem (Band). The window
@@ -94,6 +96,9 @@ class THost : public QObject {
   // a new document (false, after telling the user, when it cannot be).
   virtual void NewDocument() = 0;
   virtual bool OpenDocument(const QString& path) = 0;
+  // Moves the current document's working folder (FolderPath, with its
+  // trailing "/"); nothing while no document is open.
+  virtual void SetFolderPath(const QString& folder) = 0;
 
   // ---- status bar ----
   // `paintNow` paints at once, for work that runs without an event loop.
@@ -107,6 +112,10 @@ class THost : public QObject {
 
   // ---- places for a subsystem's own widgets ----
   virtual void SetPane(TPane pane, QWidget* content) = 0;
+  // Puts the Preview pane in front of the editors (true), or the current
+  // editor back in front (false). A change of the current document brings
+  // its editor to the front by itself.
+  virtual void ShowPreview(bool front) = 0;
   virtual QToolBar* Band(TBand band) const = 0;
   virtual QMenu* OwnedMenu(TMenuSlot menu) const = 0;
   // The search bar's text box FindText; the search code keeps it in step

@@ -22,6 +22,7 @@ class TMainFormHost final : public THost {
   std::optional<TSourceCode> DocumentOf(const TRichEditVx* editor) const override;
   void NewDocument() override;
   bool OpenDocument(const QString& path) override;
+  void SetFolderPath(const QString& folder) override;
 
   void SetStatusText(TStatusSlot slot, const QString& text, bool paintNow) override;
   QString StatusText(TStatusSlot slot) const override;
@@ -30,6 +31,7 @@ class TMainFormHost final : public THost {
   void RefreshStatus(bool selectionOnly) override;
 
   void SetPane(TPane pane, QWidget* content) override;
+  void ShowPreview(bool front) override;
   QToolBar* Band(TBand band) const override;
   QMenu* OwnedMenu(TMenuSlot menu) const override;
   QLineEdit* FindTextBox() const override;

@@ -31,7 +31,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -116,7 +115,7 @@ QMenu* TMainForm::createPopupMenu() {
 }
 
 void TMainForm::FormCreate() {
-  AppFlag().ExtPreviewRunning = false;
+  AppFlag().ExtPreviewRunning = 0;
   AppFlag().LastSignature.assign(1, 'n');
   AppFlag().DocTypeLabel = enc::EncodeSjis(QString::fromUtf8("DOCTYPE宣言なし"));
 
@@ -335,32 +334,7 @@ void TMainForm::BuildPanes() {
   MediaViewerPage = page("MediaViewerPage", "メディアビュアー");
   SourceTreePage = page("SourceTreePage", "ソース構造");
 
-  auto* filePage = new QWidget(PageControl2);
-  filePage->setObjectName(QStringLiteral("FilePage"));
-  auto* fl = new QVBoxLayout(filePage);
-  fl->setContentsMargins(2, 2, 2, 2);
-  Edit2 = new QLineEdit(filePage);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  fl->addWidget(Edit2);
-  FileListView = new QTreeWidget(filePage);
-  FileListView->setObjectName(QStringLiteral("FileListView"));
-  FileListView->setRootIsDecorated(false);
-  FileListView->setHeaderLabels({QString::fromUtf8("ファイル名"), QString::fromUtf8("サイズ")});
-  FileListView->setColumnWidth(0, 100);
-  FileListView->setToolTip(QString::fromUtf8("ダブルクリックで開きます"));
-  fl->addWidget(FileListView, 1);
-  auto* buttons = new QHBoxLayout;
-  FolderUpButton = new QPushButton(QString::fromUtf8("上階層へ移動"), filePage);
-  FolderUpButton->setObjectName(QStringLiteral("FolderUpButton"));
-  FolderRefreshButton = new QPushButton(QString::fromUtf8("更新"), filePage);
-  FolderRefreshButton->setObjectName(QStringLiteral("FolderRefreshButton"));
-  // The file list fills these in; until then they must not look working.
-  FolderUpButton->setEnabled(false);
-  FolderRefreshButton->setEnabled(false);
-  buttons->addWidget(FolderUpButton);
-  buttons->addWidget(FolderRefreshButton);
-  fl->addLayout(buttons);
-  PageControl2->addTab(filePage, QString::fromUtf8("ファイル"));
+  FilePage = page("FilePage", "ファイル");
   PageControl2->setCurrentWidget(SourceTreePage);
 
   // Right pane.
@@ -397,8 +371,10 @@ void TMainForm::BuildPanes() {
     Dummy->setPalette(pal);
   }
   Panel4->addWidget(Dummy);
+  // The embedded browser's place (THost::SetPane, ShowPreview).
   WebBrowser = new QWidget(Panel4);
   WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+  (new QVBoxLayout(WebBrowser))->setContentsMargins(0, 0, 0, 0);
   Panel4->addWidget(WebBrowser);
   Panel4->setCurrentWidget(Dummy);
   right->addWidget(Panel4, 1);
@@ -541,11 +517,7 @@ void TMainForm::SourceCheckViewExecute() {
 }
 
 void TMainForm::Splitter1Moved() {
-  const int w = std::max(0, PageControl2->width() - 13);
-  Edit2->setFixedWidth(w);
-  const int half = std::max(0, FileListView->width() / 2);
-  FolderUpButton->setFixedWidth(half);
-  FolderRefreshButton->setFixedWidth(half);
+  // The pages' own layouts follow the pane's width.
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -588,7 +560,6 @@ void TMainForm::FormShow() {
     FileCreate1Execute();
     FileClose1Execute();
   }
-  if (docCount_ == 0) Edit2->setText(AppFlag().DWPath);
   UpdateCommandStates();
 }
 
@@ -656,9 +627,10 @@ bool TMainForm::FormCloseQuery() {
           QString::fromUtf8("保存されていないファイルがありますが終了してもよろしいですか？"),
           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return false;
-  // Let a running file-list build finish before the window goes away.
+  // Let a running file-list build finish before the window goes away. Its
+  // rows and its end arrive as events, so waiting for events costs no CPU.
   while (AppFlag().FileListBuilding || AppFlag().FileListPending > 0)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   return true;
 }
 

@@ -5,13 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTreeWidget>
 
 #include "editor/RichEditVx.h"
 #include "encoding/KanjiConvert.h"
@@ -162,7 +160,6 @@ void TMainForm::FileCreate1Execute() {
   AppFlag().LastSignature.assign(1, '_');
   StartGrammarCheck(false);
   UpdateStatusBar(false);
-  Edit2->setText(sc.FolderPath);
   TRichEditVx* ed = CurrentEditor();
   ed->SetSelStart(0);
   ed->setFocus();
@@ -238,7 +235,6 @@ bool TMainForm::FileOpenProc(const QString& path) {
   sc.FolderPath = FolderOf(absolute);
   sc.Modified = false;
   PathBar->setEditText(absolute);
-  Edit2->setText(sc.FolderPath);
   // Colouring happens here: before the undo memory is reset, while changes
   // are not marked.
   emit host_->DocumentOpened(ed);
@@ -445,7 +441,6 @@ bool TMainForm::FileClose1Execute() {
     StatusPanels[1]->clear();
     Panel4->setCurrentWidget(Dummy);
     PathBar->setEditText(QString());
-    Edit2->setText(AppFlag().DWPath);
   }
   UpdateCommandStates();
   NoteCurrentDocument();
@@ -503,7 +498,6 @@ void TMainForm::FileListTabChange() {
   Panel4->setCurrentWidget(ed);
   const TSourceCode& sc = sourceCodes_[size_t(d)];
   PathBar->setEditText(sc.FileName);
-  if (!sc.FolderPath.isEmpty()) Edit2->setText(sc.FolderPath);
   ed->setFocus();
   UpdateStatusBar(false);
   UpdateCommandStates();

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +60,11 @@ bool TMainFormHost::OpenDocument(const QString& path) {
   return form_.FileOpenProc(path);
 }
 
+void TMainFormHost::SetFolderPath(const QString& folder) {
+  const int d = form_.CurrentDoc();
+  if (d >= 0) form_.sourceCodes_[size_t(d)].FolderPath = folder;
+}
+
 void TMainFormHost::SetStatusText(TStatusSlot slot, const QString& text, bool paintNow) {
   QLabel* l = form_.StatusPanels[size_t(slot)];
   l->setText(text);
@@ -93,10 +99,20 @@ void TMainFormHost::SetPane(TPane pane, QWidget* content) {
     case TPane::SourceTree:
       form_.SourceTreePage->layout()->addWidget(content);
       break;
+    case TPane::FileList:
+      form_.FilePage->layout()->addWidget(content);
+      break;
     case TPane::ErrorList:
       form_.Panel3Layout->insertWidget(0, content, 1);
       break;
+    case TPane::Preview:
+      form_.WebBrowser->layout()->addWidget(content);
+      break;
   }
+}
+
+void TMainFormHost::ShowPreview(bool front) {
+  form_.Panel4->setCurrentWidget(front ? form_.WebBrowser : form_.CurrentEditor());
 }
 
 QToolBar* TMainFormHost::Band(TBand band) const {

@@ -500,7 +500,7 @@ void MainFormFilesTest::historyKeepsPathsOutsideShiftJis() {
   TMainForm* f = fx.Make();
   QVERIFY(f->FileOpenProc(path));
   QCOMPARE(Child<QComboBox>(f, "PathBar")->itemText(0), path);
-  QCOMPARE(Child<QLineEdit>(f, "Edit2")->text(), folder + QLatin1Char('/'));
+  QCOMPARE(f->SourceCodes()[size_t(f->CurrentDoc())].FolderPath, folder + QLatin1Char('/'));
   f->FormClose();
   fx.form.reset();
   // Shift_JIS where it can be, the rest escaped.

@@ -102,7 +102,6 @@ void MainFormWindowTest::startUp() {
   if (docs == 0) {
     QCOMPARE(f->ActiveEditor(), nullptr);
     QCOMPARE(Child<QStackedWidget>(f, "Panel4")->currentWidget(), Child<QWidget>(f, "Dummy"));
-    QCOMPARE(Child<QLineEdit>(f, "Edit2")->text(), AppFlag().DWPath);
     QCOMPARE(f->StatusText(TStatusSlot::Modified), QString());
     // Create-then-close reused and freed the first slot.
     QVERIFY(!AppFlag().SlotUsed[0]);
