@@ -33,8 +33,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # The shared libraries' packages come from dpkg-shlibdeps; what the program
 # loads at run time by name is declared here: the Japanese font its window
-# is laid out for and Qt's own Japanese texts.
+# is laid out for, the process the preview's browser runs in, and Qt's own
+# Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, libqt6webenginecore6-bin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,7 +1,9 @@
 #pragma once
 // Attaches preview and the viewers to the main window through its THost.
 class THost;
+class TPreview;
 
-// Declares the preview and viewer commands with their places. Their
-// handlers come with the preview code; until then they stay disabled.
-void AttachPreview(THost& host);
+// Declares the preview and viewer commands with their places and gives
+// them their work: the quick, external and live previews (TPreview, a
+// child of the host) and the media viewer page with its viewer windows.
+TPreview* AttachPreview(THost& host);

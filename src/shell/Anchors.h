@@ -22,6 +22,11 @@ inline constexpr char kEditMenuConvPaste[] = "EditMenu.ConvPaste";  // "デー�
 inline constexpr char kEditMenuTagCase[] = "EditMenu.TagCase";
 inline constexpr char kEditMenuConvSelText[] = "EditMenu.ConvSelText";
 inline constexpr char kEditMenuDeleteTag[] = "EditMenu.DeleteTag";
+// The editors' pop-up menu, last: the viewer commands.
+inline constexpr char kEditorPopupViewer[] = "EditorPopup.Viewer";
+
+// "表示(&V)", last: the preview's view commands.
+inline constexpr char kViewMenuPreview[] = "ViewMenu.Preview";
 
 // "ツール(&T)", in menu order, separated by the window.
 inline constexpr char kToolMenuPreview[] = "ToolMenu.Preview";

@@ -116,6 +116,8 @@ class THost : public QObject {
   // editor back in front (false). A change of the current document brings
   // its editor to the front by itself.
   virtual void ShowPreview(bool front) = 0;
+  // Brings the left-pane page holding `pane` to the front.
+  virtual void ShowPane(TPane pane) = 0;
   virtual QToolBar* Band(TBand band) const = 0;
   virtual QMenu* OwnedMenu(TMenuSlot menu) const = 0;
   // The search bar's text box FindText; the search code keeps it in step

@@ -32,6 +32,7 @@ class TMainFormHost final : public THost {
 
   void SetPane(TPane pane, QWidget* content) override;
   void ShowPreview(bool front) override;
+  void ShowPane(TPane pane) override;
   QToolBar* Band(TBand band) const override;
   QMenu* OwnedMenu(TMenuSlot menu) const override;
   QLineEdit* FindTextBox() const override;

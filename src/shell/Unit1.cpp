@@ -188,7 +188,7 @@ void TMainForm::BuildMenus() {
           QString::fromUtf8("一般操作"));
   Fill(ToolbarSubMenu, c,
        {"SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar", "RimitBrowseToolbar"});
-  Fill(ViewMenu, c, {"-", "SourceTreeView", "SourceCheckView"});
+  Fill(ViewMenu, c, {"-", "SourceTreeView", "SourceCheckView", "-", "@ViewMenu.Preview"});
 
   // Filled whole by the tag insertion code.
   TagInsertMenu = menu("TagInsertMenu", "タグ挿入(&I)");
@@ -219,7 +219,7 @@ void TMainForm::BuildMenus() {
         "EditPaste1", "EditDelete1", "-", "EditSelectAll1", "-"});
   EditorPopup->addMenu(InsertSubMenu);
   EditorPopup->addMenu(ConvPasteSubMenu);
-  Fill(EditorPopup, c, {"-", "FindTitle", "FindHead", "FindBody"});
+  Fill(EditorPopup, c, {"-", "FindTitle", "FindHead", "FindBody", "-", "@EditorPopup.Viewer"});
 }
 
 void TMainForm::BuildToolBars() {

@@ -111,6 +111,23 @@ void TMainFormHost::SetPane(TPane pane, QWidget* content) {
   }
 }
 
+void TMainFormHost::ShowPane(TPane pane) {
+  switch (pane) {
+    case TPane::MediaViewer:
+      form_.PageControl2->setCurrentWidget(form_.MediaViewerPage);
+      break;
+    case TPane::SourceTree:
+      form_.PageControl2->setCurrentWidget(form_.SourceTreePage);
+      break;
+    case TPane::FileList:
+      form_.PageControl2->setCurrentWidget(form_.FilePage);
+      break;
+    case TPane::ErrorList:
+    case TPane::Preview:
+      break;  // not pages: always in their place
+  }
+}
+
 void TMainFormHost::ShowPreview(bool front) {
   form_.Panel4->setCurrentWidget(front ? form_.WebBrowser : form_.CurrentEditor());
 }

@@ -129,6 +129,7 @@ void AppWiringTest::commandTable_data() {
       {"表示", "RimitBrowseToolbar", "閲覧制限フィルタ", ""},
       {"表示", "SourceTreeView", "ソース構造・ファイルツリービュー", ""},
       {"表示", "SourceCheckView", "文法チェックビュー・クイックコマンドバー", ""},
+      {"表示", "LivePreview", "ライブプレビュー", ""},
       {"ツール", "PreviewMode", "プレビュー", "F5"},
       {"ツール", "EditMode", "ソース編集", "F6"},
       {"ツール", "IEPreview", "IEでプレビュー", ""},
@@ -263,7 +264,8 @@ void AppWiringTest::menusInOrder() {
                "タイトル要素をマーク(&T)|ヘッド要素先頭に移動(&H)|"
                "ボディ要素先頭に移動(&B)|-|次のコメントへジャンプ|前のコメントへジャンプ"));
   QCOMPARE(menu("ViewMenu"), QString::fromUtf8("ツールバー|-|ソース構造・ファイルツリービュー|"
-                                               "文法チェックビュー・クイックコマンドバー"));
+                                               "文法チェックビュー・クイックコマンドバー|-|"
+                                               "ライブプレビュー"));
   QCOMPARE(menu("ToolbarSubMenu"),
            QString::fromUtf8("一般操作|検索|カラーツール|パス表示|タグ簡単挿入|閲覧制限フィルタ"));
   QCOMPARE(
@@ -284,7 +286,8 @@ void AppWiringTest::menusInOrder() {
            QString::fromUtf8(
                "タグの再編集|-|元に戻す(&U)|やり直す(&R)|-|切り取り(&T)|コピー(&C)|"
                "貼り付け(&P)|削除(&D)|-|すべてを選択(&A)|-|挿入|データ変換後貼り付け|-|"
-               "タイトル要素をマーク(&T)|ヘッド要素先頭に移動(&H)|ボディ要素先頭に移動(&B)"));
+               "タイトル要素をマーク(&T)|ヘッド要素先頭に移動(&H)|ボディ要素先頭に移動(&B)|-|"
+               "メディアビュアーに表示|ビュアーウィンドウを作成"));
   QVERIFY(menu("TagInsertMenu").startsWith(QString::fromUtf8("基本タグ簡易挿入|-|文字装飾|")));
 }
 
@@ -363,14 +366,14 @@ void AppWiringTest::laterCommandsStayDisabled() {
   TWindowFixture fx;
   TMainForm* f = MakeProgram(fx);
   f->FileCreate1Execute();
-  for (const char* n :
-       {"EditSelectTag", "FileTmpOpen", "FileTmpSave", "PreviewMode", "EditMode", "IEPreview",
-        "ColorPickFull", "Insert_ImgMap", "Insert_InputBox", "ViewerOpen", "N134"})
+  for (const char* n : {"EditSelectTag", "FileTmpOpen", "FileTmpSave", "ColorPickFull",
+                        "Insert_ImgMap", "Insert_InputBox", "N134"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
   // Commands with their work, and the wizards' stand-in; the tag case
   // waits for a selection.
   for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
-                        "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag"})
+                        "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag", "PreviewMode",
+                        "IEPreview", "ViewerOpen", "LivePreview"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   QVERIFY(!Cmd(f, "EditUCase")->isEnabled());
   Cmd(f, "FileCreateWiz")->trigger();
