@@ -76,6 +76,11 @@ TzorvetViewer::TzorvetViewer(THost& host, QWidget* mainWindow)
   QAction* close = file->addAction(QString::fromUtf8("閉じる(&C)"), this, [this] { C1Click(); });
   close->setObjectName(QStringLiteral("C1"));
   close->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+  // Escape closes it too, as a small viewer is expected to.
+  auto* escape = new QAction(this);
+  escape->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(escape, &QAction::triggered, this, [this] { C1Click(); });
+  addAction(escape);
 
   area_ = new QStackedWidget(this);
   image_ = new TPictureView(false, area_);

@@ -6,8 +6,7 @@
 #include <QRandomGenerator>
 
 #include "encoding/KanjiCode.h"
-#include "encoding/KanjiConvert.h"
-#include "encoding/SjisCodec.h"
+#include "encoding/Transcode.h"
 
 namespace preview {
 
@@ -51,23 +50,13 @@ TPreviewFile WritePreviewFile(const QString& folder, std::string_view bytes,
   return out;
 }
 
-std::string PreviewBytes(std::string_view sjis, int charCode, bool hadBom) {
-  switch (charCode) {
-    case kcEUC:
-      return ConvertKanjiCodeFrom(sjis, scSJIS, scEUC);
-    case kcJIS:
-      return ConvertKanjiCodeFrom(sjis, scSJIS, scJisB);
-    case kcUTF8: {
-      // The widget's decoding turns CR LF into one break; put CR LF back.
-      const QByteArray u = enc::DecodeSjis(sjis).toUtf8();
-      std::string out = hadBom ? std::string("\xEF\xBB\xBF") : std::string();
-      out.append(u.constData(), size_t(u.size()));
-      NormalizeLineBreaks(out);
-      return out;
-    }
-    default:
-      return std::string(sjis);
-  }
+std::string PreviewBytes(std::string_view sjis, int charCode, bool hadBom,
+                         const enc::HeldChars* held) {
+  if (charCode == kcBinary) return std::string(sjis);
+  const int code = charCode == kcEUC || charCode == kcJIS || charCode == kcUTF8 ? charCode : kcSJIS;
+  std::string out = code == kcUTF8 && hadBom ? std::string("\xEF\xBB\xBF") : std::string();
+  out += enc::WriteFromSjis(sjis, held, code, enc::Unholdable::References).bytes;
+  return out;
 }
 
 const char* BrowserEncodingName(int charCode) {

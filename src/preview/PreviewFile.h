@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace enc {
+class HeldChars;
+}
+
 namespace preview {
 
 // "_tmp_" + random + ".htm".
@@ -35,10 +39,14 @@ struct TPreviewFile {
 TPreviewFile WritePreviewFile(const QString& folder, std::string_view bytes,
                               const std::function<QString()>& random = RandomPart);
 
-// The bytes of the copy: the editor's text (Shift_JIS, CR LF) in the
-// document's encoding `charCode` (a TKanjiCode), a UTF-8 text with its
-// byte-order mark when the file had one. Binary documents stay as they are.
-std::string PreviewBytes(std::string_view sjis, int charCode, bool hadBom);
+// The bytes of the copy: the editor's text (Shift_JIS, CR LF) with the
+// document's held characters (`held`, may be null) in the document's
+// encoding `charCode` (a TKanjiCode), a UTF-8 text with its byte-order mark
+// when the file had one. A character the encoding cannot hold becomes a
+// numeric character reference, which the browser shows as the character.
+// Binary documents stay as they are.
+std::string PreviewBytes(std::string_view sjis, int charCode, bool hadBom,
+                         const enc::HeldChars* held = nullptr);
 
 // The name a browser knows for a document encoding (what it assumes for a
 // page that declares none); "Shift_JIS" for anything else.

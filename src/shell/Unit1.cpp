@@ -336,6 +336,8 @@ void TMainForm::BuildPanes() {
 
   FilePage = page("FilePage", "ファイル");
   PageControl2->setCurrentWidget(SourceTreePage);
+  // Wide enough for the three page tabs in the Japanese faces: none is cut.
+  Panel1->setMinimumWidth(PageControl2->tabBar()->sizeHint().width() + 4);
 
   // Right pane.
   Panel2 = new QWidget(Splitter1);

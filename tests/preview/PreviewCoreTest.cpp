@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "encoding/HeldChars.h"
 #include "encoding/KanjiConvert.h"
 #include "preview/PreviewFile.h"
 #include "preview/ViewerCore.h"
@@ -137,8 +138,23 @@ TEST(PreviewFile, CopyInTheDocumentsOwnEncoding) {
     EXPECT_EQ(preview::PreviewBytes(kSjisPage, c.code, c.bom), c.want) << "code " << c.code;
   // JIS: escapes around the double-byte run, 7-bit throughout.
   const std::string jis = preview::PreviewBytes("<p>日本</p>", 3, false);
-  EXPECT_EQ(jis, "<p>\x1B$BF|K\\\x1B(J</p>");
+  EXPECT_EQ(jis, "<p>\x1B$BF|K\\\x1B(B</p>");
   EXPECT_EQ(preview::PreviewBytes("", 4, false), "");
+}
+
+// A character the document holds (an emoji of a UTF-8 page) reaches the
+// browser: as itself in UTF-8, as a character reference where the encoding
+// has no code for it.
+TEST(PreviewFile, HeldCharactersReachTheBrowser) {
+  enc::HeldChars held;
+  const uint16_t code = held.HoldChar(U'\U0001F600');
+  ASSERT_NE(code, 0);
+  const std::string text =
+      std::string("<p>日") + char(code >> 8) + char(code & 0xFF) + "</p>\r\n";
+  EXPECT_EQ(preview::PreviewBytes(text, 4, false, &held),
+            "<p>\xE6\x97\xA5\xF0\x9F\x98\x80</p>\r\n");
+  EXPECT_EQ(preview::PreviewBytes(text, 2, false, &held), "<p>日&#x1F600;</p>\r\n");
+  EXPECT_EQ(preview::PreviewBytes(text, 1, false, &held), "<p>\xC6\xFC&#x1F600;</p>\r\n");
 }
 
 TEST(PreviewFile, BrowserNames) {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -99,6 +100,7 @@ class MediaViewerTest : public QObject {
   void buttonsOpenViewerAndDocument();
   void viewerWindowShowsPictureOrColouredSource();
   void largeTextIsCutWithANote();
+  void paneTabsAreWhole();
 };
 
 void MediaViewerTest::selectedPictureWithItsSizes_data() {
@@ -301,6 +303,11 @@ void MediaViewerTest::viewerWindowShowsPictureOrColouredSource() {
   QCOMPARE(pic->windowTitle(), site + QStringLiteral("/big.png"));
   QTRY_COMPARE(pic->centralWidget()->size(), QSize(300, 200));
   QVERIFY(pic->ImageView()->isVisible());
+  QPointer<TzorvetViewer> picGone = pic;
+  pic->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(pic));
+  QTest::keyClick(pic, Qt::Key_Escape);  // Escape closes a viewer window
+  QTRY_VERIFY(!picGone);
   // A page: its source, coloured.
   empty->ShowFile(site + QStringLiteral("/inner.html"));
   QVERIFY(empty->SourceView()->isVisible());
@@ -334,6 +341,19 @@ void MediaViewerTest::largeTextIsCutWithANote() {
   QVERIFY(shown.endsWith(QString::fromUtf8("だけを表示しています）")));
   QCOMPARE(p.Text("SizeLabel"), preview::ViewerSizeText(big.size()));
   QVERIFY(p.Text("SizeLabel").startsWith(QStringLiteral("10240.")));
+}
+
+// The left pane is wide enough for its three tabs in the Japanese faces.
+void MediaViewerTest::paneTabsAreWhole() {
+  TProgram p;
+  QTabBar* tabs = Child<QTabWidget>(p.form, "PageControl2")->tabBar();
+  QCOMPARE(tabs->count(), 3);
+  QCOMPARE(tabs->tabText(0), QString::fromUtf8("メディアビュアー"));
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    QVERIFY2(tabs->tabRect(i).left() >= 0 && tabs->tabRect(i).right() < tabs->width(),
+             qPrintable(tabs->tabText(i)));
+  }
 }
 
 QTEST_MAIN(MediaViewerTest)
