@@ -65,7 +65,7 @@ void TRichEditVx::insertFromMimeData(const QMimeData* source) {
     in >> raw >> count;
     // Our own controls hold representable text already; the runs are
     // clipped to what was inserted in any case.
-    raw = editor::Representable(raw);
+    raw = editor::Representable(raw, d_->held.get());
     if (in.status() == QDataStream::Ok) {
       c.beginEditBlock();
       c.removeSelectedText();
@@ -89,7 +89,7 @@ void TRichEditVx::insertFromMimeData(const QMimeData* source) {
     }
   }
   if (!source->hasText()) return;
-  c.insertText(editor::Representable(source->text()));
+  c.insertText(editor::Representable(source->text(), d_->held.get()));
   setTextCursor(c);
   ensureCursorVisible();
 }

@@ -42,7 +42,7 @@ bool FindSetup(const TRichEditVx* self, const std::string& text, int start, int 
   const QChar before = a > 0 ? doc->characterAt(a - 1) : QChar(u' ');
   const QChar after = b < doc->characterCount() - 1 ? doc->characterAt(b) : QChar(u' ');
   *hay = before + c.selectedText() + after;
-  *pattern = enc::DecodeSjis(text);
+  *pattern = enc::DecodeSjis(text, self->HeldChars().get());
   pattern->replace(u'\n', QChar(0x2029));  // lines are separated so in the widget
   if (!(options & TRichEditVx::MatchCase)) {
     *hay = FoldAscii(*hay);
@@ -135,7 +135,7 @@ void TRichEditVx::ReplaceRanges(const std::vector<TReplacement>& edits) {
   QString decoded;
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
     if (!lastText || *it->Text != *lastText) {
-      decoded = enc::DecodeSjis(*it->Text);
+      decoded = enc::DecodeSjis(*it->Text, d_->held.get());
       lastText = it->Text;
     }
     c.setPosition(it->A);

@@ -9,16 +9,21 @@ namespace editor {
 
 // Text coming from the keyboard, an input method or the clipboard is made
 // representable in Shift_JIS before it enters the control: each character
-// CP932 has no code for becomes "?", so what the user sees is what is saved
+// CP932 has no code for is held in the document's table (or, without one or
+// with it full, becomes "?" or "？"), so what the user sees is what is saved
 // and positions never disagree with the saved bytes. Line breaks of any
 // convention become one break.
-QString Representable(const QString& in) {
+QString Representable(const QString& in, enc::HeldChars* held) {
   QString s = in;
   if (s.contains(u'\r')) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(u'\r', u'\n');
   }
   s.replace(QChar(0x2028), u'\n');
+  if (held) {
+    enc::HoldAll(s, held);
+    return s;
+  }
   int replaced = 0;
   enc::EncodeSjis(s, &replaced);
   if (replaced == 0) return s;
@@ -49,7 +54,7 @@ void TRichEditVx::inputMethodEvent(QInputMethodEvent* e) {
   if (composing && !d_->preedit) RecordUndo(9);
   d_->preedit = composing;
   const QString commit = e->commitString();
-  const QString safe = commit.isEmpty() ? commit : editor::Representable(commit);
+  const QString safe = commit.isEmpty() ? commit : editor::Representable(commit, d_->held.get());
   if (safe != commit) {
     QInputMethodEvent copy(e->preeditString(), e->attributes());
     copy.setCommitString(safe, e->replacementStart(), e->replacementLength());

@@ -80,7 +80,7 @@ void TRichEditVx::keyPressEvent(QKeyEvent* e) {
   }
   const QString text = e->text();
   if (!text.isEmpty() && text.at(0).unicode() >= 0x20) {
-    const QString safe = editor::Representable(text);
+    const QString safe = editor::Representable(text, d_->held.get());
     if (safe != text) {
       QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
                      e->nativeVirtualKey(), e->nativeModifiers(), safe, e->isAutoRepeat(),

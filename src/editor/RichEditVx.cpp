@@ -42,12 +42,23 @@ TRichEditVx::~TRichEditVx() {
 
 // --- text and selection ---
 
+void TRichEditVx::SetHeldChars(std::shared_ptr<enc::HeldChars> held) {
+  d_->held = std::move(held);
+  d_->snapshot.reset();
+}
+
+const std::shared_ptr<enc::HeldChars>& TRichEditVx::HeldChars() const {
+  return d_->held;
+}
+
 std::string TRichEditVx::Text() const {
-  return enc::EncodeSjis(d_->doc->toRawText());
+  return enc::EncodeSjis(d_->doc->toRawText(), d_->held.get());
 }
 
 void TRichEditVx::SetText(const std::string& sjis) {
-  const QString text = enc::DecodeSjis(sjis);
+  // The text's own user-defined characters keep their codes.
+  if (d_->held) d_->held->ReserveUsed(sjis);
+  const QString text = enc::DecodeSjis(sjis, d_->held.get());
   d_->PresetFrom(text);
   d_->doc->setPlainText(text);
   d_->presetPending = false;
@@ -92,12 +103,12 @@ void TRichEditVx::Select(int start, int length) {
 }
 
 std::string TRichEditVx::SelText() const {
-  return enc::EncodeSjis(textCursor().selectedText());
+  return enc::EncodeSjis(textCursor().selectedText(), d_->held.get());
 }
 
 void TRichEditVx::SetSelText(const std::string& sjis) {
   QTextCursor c = textCursor();
-  c.insertText(enc::DecodeSjis(sjis));
+  c.insertText(enc::DecodeSjis(sjis, d_->held.get()));
   setTextCursor(c);
 }
 
@@ -124,7 +135,7 @@ int TRichEditVx::LineLength(int line) const {
 
 std::string TRichEditVx::LineText(int line) const {
   const QTextBlock b = d_->doc->findBlockByNumber(line);
-  return b.isValid() ? enc::EncodeSjis(b.text()) : std::string();
+  return b.isValid() ? enc::EncodeSjis(b.text(), d_->held.get()) : std::string();
 }
 
 int TRichEditVx::PosToChar(int pos) const {
@@ -209,7 +220,8 @@ void TRichEditVx::InsertColored(const std::string& sjis, const std::vector<TForm
   if (options.OwnUndoStep) RecordUndo(6);
   const int at = SelStart();
   QTextCursor c = textCursor();
-  c.insertText(enc::DecodeSjis(sjis), editor::TFormatLayers::Plain(c.charFormat(), options.Base));
+  c.insertText(enc::DecodeSjis(sjis, d_->held.get()),
+               editor::TFormatLayers::Plain(c.charFormat(), options.Base));
   setTextCursor(c);
   if (!runs.empty()) {
     std::vector<TFormatRun> placed = runs;
@@ -262,7 +274,7 @@ int TRichEditVx::SelTextCount() const {
 }
 
 int TRichEditVx::SelTextWideCount() const {
-  return int(enc::DecodeSjis(SelTextDelCRLF()).size());
+  return int(enc::DecodeSjis(SelTextDelCRLF(), d_->held.get()).size());
 }
 
 void TRichEditVx::SetSelectionBar(bool on) {

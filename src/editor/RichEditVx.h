@@ -7,8 +7,10 @@
 // (see encoding/SjisCodec.h).
 //
 // Text typed, composed, pasted or dropped is kept representable in
-// Shift_JIS: a character CP932 has no code for enters as "?", so the screen
-// shows what will be saved and positions always match the saved bytes.
+// Shift_JIS: with the document's table of held characters (SetHeldChars) a
+// character CP932 cannot hold is held under a user-defined code and shown,
+// copied and saved as itself; without a table it enters as "?". Either way
+// the screen shows what will be saved and positions always match the bytes.
 //
 // Undo is the control's own ring of 15 whole-content snapshots (text and
 // character formats); Qt's undo stack is off. The first change of the text
@@ -33,6 +35,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace enc {
+class HeldChars;
+}
 
 // One run of character format, in editor positions.
 struct TFormatRun {
@@ -67,6 +73,13 @@ class TRichEditVx : public QPlainTextEdit {
  public:
   explicit TRichEditVx(QWidget* parent = nullptr);
   ~TRichEditVx() override;
+
+  // --- the document's held characters (encoding/HeldChars.h) ---
+  // The window keeps the table in the document record (OpenText gives it)
+  // and sets it before SetText; every text in and out of the control then
+  // goes through it. Null (the default): nothing is held.
+  void SetHeldChars(std::shared_ptr<enc::HeldChars> held);
+  const std::shared_ptr<enc::HeldChars>& HeldChars() const;
 
   // --- whole text and selection, Shift_JIS, editor positions ---
   std::string Text() const;               // CR LF line breaks

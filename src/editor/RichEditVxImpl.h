@@ -54,8 +54,9 @@ class TDocumentLines final : public TLineSource {
 };
 
 // Text entering from the keyboard, an input method or the clipboard, made
-// representable in Shift_JIS (InputMethod.cpp).
-QString Representable(const QString& in);
+// representable in Shift_JIS, with the document's held characters when it
+// has a table (InputMethod.cpp).
+QString Representable(const QString& in, enc::HeldChars* held);
 
 }  // namespace editor
 
@@ -68,6 +69,7 @@ struct TRichEditVx::Impl {
   bool formatOnly = false;  // formats are being written: the text stays
   bool preedit = false;     // an input-method composition is open
   bool wordWrap = true;
+  std::shared_ptr<enc::HeldChars> held;  // the document's, or null
 
   // ---- TextTracking.cpp: the position map, revision and snapshot kept in
   // step with the document ----

@@ -87,7 +87,7 @@ void TRichEditVx::Impl::PatchSnapshot(int from, int added) {
   QTextCursor c(doc);
   c.setPosition(begin);
   c.setPosition(end, QTextCursor::KeepAnchor);
-  const std::string inserted = enc::EncodeSjis(c.selectedText());
+  const std::string inserted = enc::EncodeSjis(c.selectedText(), held.get());
   const long long total = TextLength();
   const long long at = CharToPos(begin);
   const long long oldSize = static_cast<long long>(snapshot->size());
@@ -105,7 +105,7 @@ void TRichEditVx::Impl::PatchSnapshot(int from, int added) {
 std::shared_ptr<const std::string> TRichEditVx::Impl::Snapshot() {
   // The length check catches a change that slipped past the signal.
   if (!snapshot || static_cast<long long>(snapshot->size()) != TextLength())
-    snapshot = std::make_shared<std::string>(enc::EncodeSjis(doc->toRawText()));
+    snapshot = std::make_shared<std::string>(enc::EncodeSjis(doc->toRawText(), held.get()));
   return snapshot;
 }
 

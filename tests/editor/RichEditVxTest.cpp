@@ -12,6 +12,7 @@
 #include <random>
 
 #include "editor/RichEditVx.h"
+#include "encoding/HeldChars.h"
 #include "encoding/SjisCodec.h"
 
 namespace QTest {
@@ -121,6 +122,7 @@ class RichEditVxTest : public QObject {
   void mousePressRecordsKind();
   void compositionStartRecordsKind();
   void unrepresentableInputBecomesQuestionMark();
+  void heldCharactersAreTypedShownAndCopied();
   void pasteBetweenControlsKeepsColours();
   void findForward_data();
   void findForward();
@@ -662,6 +664,43 @@ void RichEditVxTest::unrepresentableInputBecomesQuestionMark() {
   e.PasteWithUndo();
   QCOMPARE(e.Text(), "x\r\ny\r\nz?");
   QCOMPARE(e.LastUndoKind(), 6);
+}
+
+void RichEditVxTest::heldCharactersAreTypedShownAndCopied() {
+  // With the document's table, what CP932 cannot hold is held under a
+  // user-defined code and shown as itself.
+  auto held = std::make_shared<enc::HeldChars>();
+  TRichEditVx e;
+  e.SetHeldChars(held);
+  QVERIFY(e.HeldChars() == held);
+  // The text's own user-defined character F040 keeps its code.
+  e.SetText("<p>" + kNichi + "\xF0\x40</p>");
+  e.SetSelStart(7);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("😀한"));
+  QApplication::sendEvent(&e, &commit);
+  QCOMPARE(e.Text(), "<p>" + kNichi + "\xF0\x40\xF0\x41\xF0\x42</p>");
+  QCOMPARE(e.TextLength(), 15);
+  QCOMPARE(e.document()->toPlainText(), QStringLiteral("<p>日\uE000😀한</p>"));
+  e.Select(7, 2);
+  QCOMPARE(e.SelText(), std::string("\xF0\x41"));
+  QCOMPARE(e.SelTextWideCount(), 2);  // one character, two UTF-16 units
+  // Copy gives the real characters; another document holds them in its own
+  // table.
+  e.Select(7, 4);
+  e.CopyText();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("😀한"));
+  TRichEditVx other;
+  auto otherHeld = std::make_shared<enc::HeldChars>();
+  other.SetHeldChars(otherHeld);
+  other.PasteWithUndo();
+  QCOMPARE(other.Text(), std::string("\xF0\x40\xF0\x41"));
+  QCOMPARE(otherHeld->Size(), 2);
+  // The text read back with the table shows the same characters.
+  const std::string text = e.Text();
+  e.SetText(text);
+  QCOMPARE(e.Text(), text);
+  QCOMPARE(e.document()->toPlainText(), QStringLiteral("<p>日\uE000😀한</p>"));
 }
 
 void RichEditVxTest::pasteBetweenControlsKeepsColours() {
