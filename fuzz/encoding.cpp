@@ -12,6 +12,7 @@
 #include "encoding/KanjiDetect.h"
 #include "encoding/SjisCodec.h"
 #include "encoding/Transcode.h"
+#include "encoding/TranscodeKernels.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ std::string FoldByteWise(std::string_view s, bool lower) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::Bytes(data, size);
   const std::string s(text);
+  // Both builds of the vector blocks, whatever the processor would pick.
+  const enc::kernels::Table* avx2 = enc::kernels::Avx2();
+  enc::kernels::Use(size % 2 && avx2 ? avx2 : enc::kernels::Sse2());
 
   // Detection: the fused vectorised count against the single counters.
   (void)DetectKanjiCode(text);
