@@ -12,18 +12,75 @@
 define_property(GLOBAL PROPERTY TAVIX_CORE_TARGETS
   BRIEF_DOCS "core targets" FULL_DOCS "Targets that must not link Qt Gui or Widgets")
 
+define_property(GLOBAL PROPERTY TAVIX_OWNED_HEADERS
+  BRIEF_DOCS "owned headers" FULL_DOCS "Headers under src/ some target lists as its own")
+
+# Each target sees only the headers of the libraries it links. A library
+# owns the headers in its sources and the X.h beside each X.cpp; they are
+# published through an include root of its own, build/include/<target>/,
+# holding one forwarding header per owned header ("tags/TagAttach.h" ->
+# src/tags/TagAttach.h). Including a header of a library the target does
+# not link therefore fails to compile. `scope` is PUBLIC for libraries,
+# PRIVATE for executables; `base` is the folder include names start from.
+function(tavix_header_root target scope base)
+  get_target_property(_srcs ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_root ${CMAKE_BINARY_DIR}/include/${target})
+  set(_owned "")
+  foreach(_s IN LISTS _srcs)
+    get_filename_component(_abs ${_s} ABSOLUTE BASE_DIR ${_dir})
+    if(_abs MATCHES "\\.h$")
+      list(APPEND _owned ${_abs})
+    elseif(_abs MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" _h ${_abs})
+      if(EXISTS ${_h})
+        list(APPEND _owned ${_h})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _owned)
+  set(_wanted "")
+  foreach(_h IN LISTS _owned)
+    file(RELATIVE_PATH _rel ${base} ${_h})
+    # Written only when it changes, so a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${_root}/${_rel} CONTENT "#include \"${_h}\"\n" @ONLY)
+    list(APPEND _wanted ${_root}/${_rel})
+  endforeach()
+  # A header that left the target leaves its root too.
+  file(GLOB_RECURSE _present ${_root}/*.h)
+  foreach(_f IN LISTS _present)
+    if(NOT _f IN_LIST _wanted)
+      file(REMOVE ${_f})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY TAVIX_OWNED_HEADERS ${_owned})
+  target_include_directories(${target} ${scope} ${_root})
+endfunction()
+
 function(tavix_core_library name)
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE -fexec-charset=CP932//TRANSLIT -Wall -Wextra)
+  tavix_header_root(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE -fexec-charset=CP932//TRANSLIT)
   set_property(GLOBAL APPEND PROPERTY TAVIX_CORE_TARGETS ${name})
 endfunction()
 
 function(tavix_widget_library name)
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  tavix_header_root(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Widgets)
+endfunction()
+
+# Fails the configuration when a header under src/ belongs to no target:
+# nothing could include it. List a header without a .cpp of its own in the
+# sources of the library it belongs to.
+function(tavix_check_headers)
+  get_property(_owned GLOBAL PROPERTY TAVIX_OWNED_HEADERS)
+  file(GLOB_RECURSE _all ${PROJECT_SOURCE_DIR}/src/*.h)
+  foreach(_h IN LISTS _all)
+    if(NOT _h IN_LIST _owned)
+      message(FATAL_ERROR "${_h} belongs to no library: list it in the sources of its library")
+    endif()
+  endforeach()
 endfunction()
 
 # GoogleTest executable for a core; registered with CTest.

@@ -19,5 +19,5 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/SafeWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.cpp
   PROPERTIES COMPILE_OPTIONS "-fexec-charset=UTF-8")
-target_link_libraries(shell_core PUBLIC Qt6::Core encoding_core)
+target_link_libraries(shell_core PUBLIC Qt6::Core encoding_core check_core)
 target_compile_definitions(shell_core PRIVATE TAVIX_DATA_FROM_BIN="${TAVIX_DATA_FROM_BIN}")

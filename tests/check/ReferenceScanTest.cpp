@@ -114,7 +114,10 @@ RefResult Reference(const std::string& text, const std::vector<std::string>& ele
       return Copy(s, 1, Pos(end, s) - 1);
     };
     auto image = [&](const std::string& R, std::string_view end) {
-      const std::string item = "<" + upTo(R, end) + ">";
+      // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "<" + s.
+      std::string item = "<";
+      item += upTo(R, end);
+      item += '>';
       for (int i = 0; i < r.items.Count; ++i)
         if (r.items.Items[i] == item) return;
       add(item, Has(R, ":") ? ikRemoteImage : ikImage, at);

@@ -54,7 +54,9 @@ TEST(AsciiText, LeadAndTrail) {
       {6, 1, false}, {7, 1, false}, {8, 1, false}, {9, 1, false}, {10, 0, false},
   };
   for (const auto& c : cases) {
-    if (!c.trail) EXPECT_EQ(SjisCharLength(s, c.pos), c.length) << c.pos;
+    if (!c.trail) {
+      EXPECT_EQ(SjisCharLength(s, c.pos), c.length) << c.pos;
+    }
     EXPECT_EQ(IsTrailAt(s, c.pos), c.trail) << c.pos;
   }
   EXPECT_TRUE(IsLeadByte(0x81));

@@ -202,7 +202,7 @@ TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
       // that both whole 64-byte blocks and their byte-wise fallback occur.
       std::string s;
       const size_t len = rng() % 400;
-      const int noise = int(rng() % 4);
+      const unsigned noise = unsigned(rng() % 4);
       while (s.size() < len) {
         unsigned r = rng() % 100;
         if (r < noise)
@@ -216,9 +216,9 @@ TEST(KanjiConvert, RandomTextsMatchByteWiseStatement) {
       ASSERT_EQ(EucToSjis(s), bytewise::EucToSjis(s)) << round;
       const std::string euc = bytewise::SjisToEuc(s);
       ASSERT_EQ(EucToSjis(euc), bytewise::EucToSjis(euc)) << round;
-    // EUC-JP straight to JIS: as through Shift_JIS.
-    ASSERT_EQ(EucToJis(euc), bytewise::SjisToJis(bytewise::EucToSjis(euc))) << round;
-    ASSERT_EQ(EucToJis(s), bytewise::SjisToJis(bytewise::EucToSjis(s))) << round;
+      // EUC-JP straight to JIS: as through Shift_JIS.
+      ASSERT_EQ(EucToJis(euc), bytewise::SjisToJis(bytewise::EucToSjis(euc))) << round;
+      ASSERT_EQ(EucToJis(s), bytewise::SjisToJis(bytewise::EucToSjis(s))) << round;
     }
   }
   enc::kernels::Use(nullptr);

@@ -64,7 +64,9 @@ TEST(DataFiles, ShortcutTexts) {
   for (const auto& c : cases) {
     const auto got = ParseShortcutText(c.text);
     EXPECT_EQ(got, c.want) << c.text;
-    if (got) EXPECT_EQ(ShortcutText(*got), c.canonical) << c.text;
+    if (got) {
+      EXPECT_EQ(ShortcutText(*got), c.canonical) << c.text;
+    }
   }
 }
 

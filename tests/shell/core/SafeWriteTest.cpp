@@ -42,7 +42,7 @@ enum class Env {
 struct Case {
   const char* name;
   Env env;
-  bool needsRoot;  // the set-up gives files to other users
+  bool needsRoot;                                    // the set-up gives files to other users
   std::function<QString(const QString& dir)> setup;  // returns the path to save
   std::string bytes;
   const char* error;  // nullptr: the save works
@@ -65,7 +65,7 @@ QByteArray N(const QString& path) {
 }
 
 struct stat Stat(const QString& path) {
-  struct stat st{};
+  struct stat st {};
   ::lstat(N(path).constData(), &st);
   return st;
 }
@@ -90,8 +90,8 @@ std::string NoLeftovers(const QString& dir) {
 // Gives what root made to `uid`; what the set-up gave to others stays theirs.
 void ChownTree(const QString& dir, uid_t uid) {
   if (Stat(dir).st_uid == 0) ::lchown(N(dir).constData(), uid, uid);
-  for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                 QDir::NoDotAndDotDot)) {
+  for (const QString& name :
+       QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     const QString p = dir + QLatin1Char('/') + name;
     if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
       ChownTree(p, uid);
@@ -129,9 +129,16 @@ std::string Save(const QString& path, const std::string& bytes, const char* erro
   QString got;
   const bool ok = WriteFileSafely(path, bytes, &got);
   if (!error) return Expect(ok, "save failed: " + got.toStdString());
-  return Expect(!ok && got == QString::fromUtf8(error),
-                std::string("wanted \"") + error + "\", got " +
-                    (ok ? std::string("success") : "\"" + got.toStdString() + "\""));
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + s.
+  std::string why = std::string("wanted \"") + error + "\", got ";
+  if (ok) {
+    why += "success";
+  } else {
+    why += '"';
+    why += got.toStdString();
+    why += '"';
+  }
+  return Expect(!ok && got == QString::fromUtf8(error), why);
 }
 
 const std::string kOld = "old\r\n";
@@ -324,7 +331,7 @@ TEST(SafeWrite, KeepsWhatTheFileWas) {
       }
       if (c.env == Env::SmallFile) {
         std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit lim{4096, 4096};
+        const struct rlimit lim { 4096, 4096 };
         ::setrlimit(RLIMIT_FSIZE, &lim);
       }
       std::string r = Save(path, c.bytes, c.error);
@@ -354,7 +361,8 @@ TEST(SafeWrite, FullDiskSaysSoAndKeepsTheOldFile) {
           ::mount("tmpfs", N(dir).constData(), "tmpfs", 0, "size=64k") != 0)
         return std::string("SKIP: cannot mount a small tmpfs here (needs root)");
       Put(Sub(dir, "a.html"), kOld);
-      if (c.hardLinked) ::link(N(Sub(dir, "a.html")).constData(), N(Sub(dir, "b.html")).constData());
+      if (c.hardLinked)
+        ::link(N(Sub(dir, "a.html")).constData(), N(Sub(dir, "b.html")).constData());
       const std::string big(256 * 1024, 'x');
       std::string r = Save(Sub(dir, "a.html"), big, "No space left on device");
       r += HasContent(Sub(dir, "a.html"), kOld);

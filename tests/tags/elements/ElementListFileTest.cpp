@@ -438,9 +438,12 @@ TEST_F(ShippedElementList, LoadsWithCrLfOnly) {
   ASSERT_GT(table_->Count(), 150u);
   // CR LF throughout: no lone CR or LF.
   for (std::size_t i = 0; i < bytes_->size(); ++i) {
-    if ((*bytes_)[i] == '\r')
+    if ((*bytes_)[i] == '\r') {
       ASSERT_TRUE(i + 1 < bytes_->size() && (*bytes_)[i + 1] == '\n') << "lone CR at " << i;
-    if ((*bytes_)[i] == '\n') ASSERT_TRUE(i > 0 && (*bytes_)[i - 1] == '\r') << "lone LF at " << i;
+    }
+    if ((*bytes_)[i] == '\n') {
+      ASSERT_TRUE(i > 0 && (*bytes_)[i - 1] == '\r') << "lone LF at " << i;
+    }
   }
 }
 
@@ -598,9 +601,11 @@ TEST_F(ShippedElementList, Html401AttributesComplete) {
       EXPECT_TRUE(HasAttribute(e, attribute)) << e << " lacks " << attribute;
   for (const auto& [attribute, except] : kHtml401Common) {
     const std::vector<std::string> skip = Words(except);
-    for (const char* e : kHtml401)
-      if (std::find(skip.begin(), skip.end(), e) == skip.end())
+    for (const char* e : kHtml401) {
+      if (std::find(skip.begin(), skip.end(), e) == skip.end()) {
         EXPECT_TRUE(HasAttribute(e, attribute)) << e << " lacks " << attribute;
+      }
+    }
   }
 }
 
