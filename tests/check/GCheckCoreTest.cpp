@@ -438,7 +438,9 @@ TEST(CheckCore, MessageLimitKeepsTheFirstLines) {
       EXPECT_EQ(lines.back(), "[注意]：メッセージが多すぎるため、10000件で打ち切りました。ほかに" +
                                   std::to_string(found - kLimit) + "件あります。");
     }
-    if (c.head) EXPECT_EQ(lines[0].substr(0, 8), "ヒント：");
+    if (c.head) {
+      EXPECT_EQ(lines[0].substr(0, 8), "ヒント：");
+    }
     EXPECT_EQ(lines[c.head], "[警告]：不明なタグ<q>が存在します。(0)");
 
     // The steps one by one give the same report.

@@ -77,7 +77,9 @@ TEST(TextFile, OpenDetectsTheFormat) {
     ASSERT_NE(o.held, nullptr);
     // Saved as opened: the same bytes, except a mixture of line breaks.
     const enc::SavedText s = SaveText(o.text, *o.held, SaveFormat(o.format, 3));
-    if (!c.mixed) EXPECT_EQ(s.bytes, c.bytes);
+    if (!c.mixed) {
+      EXPECT_EQ(s.bytes, c.bytes);
+    }
     EXPECT_FALSE(s.format.Lossy());
   }
 }

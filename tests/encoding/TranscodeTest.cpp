@@ -294,7 +294,9 @@ TEST(Transcode, UnholdableCharacters) {
   for (const Case& c : cases) {
     const enc::Written w = WriteFromSjis(doc, &held, c.code, c.policy);
     EXPECT_EQ(w.unheld, c.unheld) << c.code;
-    if (c.policy != Unholdable::Report || !c.unheld) EXPECT_EQ(w.bytes, c.bytes) << c.code;
+    if (c.policy != Unholdable::Report || !c.unheld) {
+      EXPECT_EQ(w.bytes, c.bytes) << c.code;
+    }
   }
   const enc::Written e = WriteFromSjis(doc, &held, kcEUC, Unholdable::Report);
   EXPECT_EQ(e.first, (std::vector<Unheld>{{1, U'\uE000'}, {4, U'\U0001F600'}}));

@@ -18,7 +18,12 @@ std::string MakeFile(int elements) {
   const char* const kHeads[] = {"[inline]", "[block]", "[both]"};
   for (int section = 0; section < 3; ++section) {
     text += std::string(kHeads[section]) + "\r\n";
-    for (int i = section; i < elements; i += 3) text += "x" + std::to_string(i) + "\r\n";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + s.
+    for (int i = section; i < elements; i += 3) {
+      text += 'x';
+      text += std::to_string(i);
+      text += "\r\n";
+    }
   }
   return text;
 }

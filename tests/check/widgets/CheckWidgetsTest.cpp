@@ -707,7 +707,7 @@ void CheckWidgetsTest::closeWaitsForRunningCheck() {
   TFixture fx;
   fx.NewDocument("<p id=\"a\"><foo>");
   fx.check->ErrorList()->clear();
-  AppFlag().LastSignature = "n";
+  AppFlag().LastSignature.assign(1, 'n');
   fx.prompt->answers.push_back(QMessageBox::Yes);  // close without saving
   TGate& gate = fx.Gate();
   gate.hold = true;

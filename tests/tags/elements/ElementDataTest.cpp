@@ -120,8 +120,15 @@ TEST(TagDataParse, LongKindSections) {
   const char* const kHeads[] = {"[inline]", "[block]", "[both]"};
   for (int section = 0; section < 3; ++section) {
     text += std::string(kHeads[section]) + "\r\n";
-    for (int i = section; i < kCount; i += 3) text += "x" + std::to_string(i) + "\r\n";
-    text += "x" + std::to_string(kCount - 1) + "\r\n";  // listed everywhere: "both" wins
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + s.
+    for (int i = section; i < kCount; i += 3) {
+      text += 'x';
+      text += std::to_string(i);
+      text += "\r\n";
+    }
+    text += 'x';
+    text += std::to_string(kCount - 1);  // listed everywhere: "both" wins
+    text += "\r\n";
   }
   const ElementTable t = Parse(text);
   ASSERT_EQ(t.Count(), std::size_t(kCount));
