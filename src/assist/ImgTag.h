@@ -38,8 +38,8 @@ std::string ImageAltText(std::string_view prefix, std::uint64_t bytes);
 
 // The dialog's fields.
 struct TImgTagFields {
-  std::string Src;
-  std::string Alt;
+  std::string Src{};  // {}: designated initialisers may leave it out
+  std::string Alt{};
   int Width = 0;
   int Height = 0;
   bool Border = false;  // "枠線のサイズ：" on
