@@ -76,11 +76,17 @@ endfunction()
 function(tavix_check_headers)
   get_property(_owned GLOBAL PROPERTY TAVIX_OWNED_HEADERS)
   file(GLOB_RECURSE _all ${PROJECT_SOURCE_DIR}/src/*.h)
+  set(_lost "")
   foreach(_h IN LISTS _all)
     if(NOT _h IN_LIST _owned)
-      message(FATAL_ERROR "${_h} belongs to no library: list it in the sources of its library")
+      list(APPEND _lost ${_h})
     endif()
   endforeach()
+  if(_lost)
+    list(JOIN _lost "\n  " _names)
+    message(FATAL_ERROR "These headers belong to no library; list each in the sources of its "
+      "library:\n  ${_names}")
+  endif()
 endfunction()
 
 # GoogleTest executable for a core; registered with CTest.
