@@ -44,6 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(tags::LeadingSpaces(t) <= n);
   (void)tags::LineBreakTag(t);
 
+  // Script, style and comment context: a window that starts later agrees
+  // with the whole text whenever it can tell.
+  {
+    const size_t at = n ? selFraction % (n + 1) : 0;
+    const tags::TRawContext whole = tags::RawContextAt(t, 0, at);
+    FUZZ_REQUIRE(whole != tags::TRawContext::NeedMore);
+    const size_t from = at ? lenFraction % (at + 1) : 0;
+    const tags::TRawContext part = tags::RawContextAt(std::string_view(t).substr(from), from, at);
+    FUZZ_REQUIRE(part == tags::TRawContext::NeedMore || part == whole);
+  }
+
   // One typed key at a caret (and selection) inside the text.
   tags::TKeyInput key_in;
   key_in.Text = t;

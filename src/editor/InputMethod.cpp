@@ -1,6 +1,9 @@
 // What the user types or composes enters as Shift_JIS-representable text,
 // and the start of a composition is an editing step of its own.
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QSignalBlocker>
 
 #include "editor/RichEditVxImpl.h"
 #include "encoding/SjisCodec.h"
@@ -54,13 +57,58 @@ void TRichEditVx::inputMethodEvent(QInputMethodEvent* e) {
   if (composing && !d_->preedit) RecordUndo(9);
   d_->preedit = composing;
   const QString commit = e->commitString();
-  const QString safe = commit.isEmpty() ? commit : editor::Representable(commit, d_->held.get());
-  if (safe != commit) {
+  if (commit.isEmpty() && e->replacementLength() == 0) {
+    // Only the composition shown at the caret changes (or nothing: an input
+    // method sends such events when the editor gains the focus). The
+    // widget would report a change of the text, and the document would be
+    // marked modified without one.
+    const QSignalBlocker quiet(this);
+    QPlainTextEdit::inputMethodEvent(e);
+    return;
+  }
+  const QString safe = editor::Representable(commit, d_->held.get());
+  if (!isSignalConnected(QMetaMethod::fromSignal(&TRichEditVx::KeyPressed))) {
+    if (safe == commit) {
+      QPlainTextEdit::inputMethodEvent(e);
+      return;
+    }
     QInputMethodEvent copy(e->preeditString(), e->attributes());
     copy.setCommitString(safe, e->replacementStart(), e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&copy);
     e->setAccepted(copy.isAccepted());
     return;
   }
-  QPlainTextEdit::inputMethodEvent(e);
+
+  // Most Japanese text arrives committed by the input method: each of its
+  // characters passes the key handlers as if typed, one at a time, so the
+  // typing aids (the colour of text after a tag, above all) treat it as
+  // they treat a key. A character a handler takes is not put in again.
+  if (e->replacementLength() != 0) {
+    QInputMethodEvent replace;
+    replace.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&replace);
+  }
+  for (qsizetype i = 0; i < safe.size(); ++i) {
+    // One character: a held one outside the BMP is a surrogate pair.
+    const qsizetype len =
+        safe.at(i).isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate() ? 2
+                                                                                               : 1;
+    const QString c = safe.mid(i, len);
+    i += len - 1;
+    const bool lineBreak = c == u'\n' || c == QChar(0x2029);
+    QKeyEvent key(QEvent::KeyPress, lineBreak ? Qt::Key_Return : 0, Qt::NoModifier,
+                  lineBreak ? QStringLiteral("\r") : c);
+    bool handled = false;
+    emit KeyPressed(&key, &handled);
+    if (handled) continue;
+    QInputMethodEvent piece;
+    piece.setCommitString(lineBreak ? QStringLiteral("\n") : c);
+    QPlainTextEdit::inputMethodEvent(&piece);
+  }
+  QInputMethodEvent rest(e->preeditString(), e->attributes());
+  {
+    const QSignalBlocker quiet(this);  // the composition only, as above
+    QPlainTextEdit::inputMethodEvent(&rest);
+  }
+  e->accept();
 }

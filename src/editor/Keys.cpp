@@ -78,6 +78,18 @@ void TRichEditVx::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      (e->modifiers() & Qt::ShiftModifier)) {
+    // The widget would put a line separator (U+2028) inside the line: the
+    // text's lines, the line numbers and every position after it would no
+    // longer be the file's. Shift+Enter is a line break like Enter.
+    QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->nativeScanCode(),
+                    e->nativeVirtualKey(), e->nativeModifiers(), QStringLiteral("\r"),
+                    e->isAutoRepeat(), ushort(e->count()));
+    QPlainTextEdit::keyPressEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+    return;
+  }
   const QString text = e->text();
   if (!text.isEmpty() && text.at(0).unicode() >= 0x20) {
     const QString safe = editor::Representable(text, d_->held.get());

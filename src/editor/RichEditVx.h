@@ -202,7 +202,10 @@ class TRichEditVx : public QPlainTextEdit {
   void OnVerticalChange();
   void OnWrapChange();
   // Raised for every key press before the widget handles it (the main
-  // window's SourceEditKeyPress); set *handled to consume the key.
+  // window's SourceEditKeyPress); set *handled to consume the key. Text an
+  // input method commits comes here too, one character at a time, as a key
+  // event with no key code and the character as its text (a line break as
+  // Return), so typed and composed text pass the same rules.
   void KeyPressed(QKeyEvent* event, bool* handled);
   void MousePressed(QMouseEvent* event);
 

@@ -2,7 +2,10 @@
 #include "tags/PaintSettings.h"
 
 #include <QKeyEvent>
+
 #include <QTextCharFormat>
+#include <algorithm>
+#include <memory>
 
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
@@ -21,6 +24,15 @@ bool IsBold(const QTextCharFormat& f) {
 
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// In a script, a style sheet or a comment of a page the text is not
+// markup: no aid acts there, as in a .js or .css file. Read backwards from
+// the caret to the nearest comment or script or style tag; asked only for
+// the keys an aid would act on, never for ordinary text.
+bool InRawText(const TRichEditVx* ed, int caret) {
+  const std::shared_ptr<const std::string> text = ed->TextSnapshot();
+  return tags::RawContextAt(*text, 0, std::size_t(std::max(0, caret))) == tags::TRawContext::Raw;
 }
 
 const tags::ElementTable& EmptyTable() {
@@ -163,6 +175,9 @@ void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* h
   const QString fileName = host_.CurrentFileName ? host_.CurrentFileName() : QString();
   if (f.SimpleMode || !tags::KeyAidsApply(fileName.toStdString())) return;
 
+  const int rawCaret = ed->SelStart();
+  if ((ch == u'<' || ch == u'>' || enter) && InRawText(ed, rawCaret)) return;
+
   editor_ = ed;
   const std::string text = ed->Text();
   const int caret = ed->SelStart();
@@ -184,6 +199,9 @@ void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* h
       SetInsertionColor(f.TextColor);
       Picked.CurrentTagName.clear();
     } else {
+      if ((ch == u' ' || ch == u'=' || ch == u'/' || ch == u'?' || backspace) &&
+          InRawText(ed, caret))
+        return;
       if (ch == u' ') {
         std::string line = ed->LineText(ed->LineFromChar(caret));
         for (char& c : line)

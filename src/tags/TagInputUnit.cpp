@@ -226,6 +226,10 @@ void TTagInputWnd::TagInputChange() {
       return;
     }
   }
+  // No row begins with the text: none stays chosen, so Enter puts in what
+  // was typed rather than a name the user has typed past.
+  TagListView->selectionModel()->clearSelection();
+  TagListView->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void TTagInputWnd::TagListViewClick() {
@@ -264,6 +268,15 @@ bool TTagInputWnd::TagInputKeyPress(QKeyEvent* e) {
     // Take back what opened the list: the "<>" or the space.
     c.TagInputSetEnd();
     c.DeleteBeforeCaret(elementList ? 2 : 1);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    // Leaves the list without putting anything in.
+    {
+      const QSignalBlocker quiet(TagInput);
+      TagInput->clear();
+    }
+    c.TagInputSetEnd();
     return true;
   }
   if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||

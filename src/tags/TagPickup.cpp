@@ -1,5 +1,7 @@
 #include "tags/TagPickup.h"
 
+#include <algorithm>
+
 namespace tags {
 namespace {
 
@@ -85,6 +87,61 @@ bool KeyAidsApply(std::string_view fileName) {
   std::string ext(base.substr(dot));
   for (char& c : ext) c = AsciiLower(c);
   return ext != ".css" && ext != ".js";
+}
+
+namespace {
+
+// Whether `t` begins with the ASCII text `word`, whatever the case of its
+// letters, followed by the end of the name (white space, "/", ">" or the
+// end of `t`).
+bool StartsWithName(std::string_view t, std::string_view word) {
+  if (t.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (AsciiLower(t[i]) != word[i]) return false;
+  if (t.size() == word.size()) return true;
+  const char c = t[word.size()];
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '/' || c == '>';
+}
+
+// The last occurrence of `pat` lying wholly before `end`.
+std::size_t FindLastBefore(std::string_view t, std::string_view pat, std::size_t end) {
+  return end < pat.size() ? std::string_view::npos : t.substr(0, end).rfind(pat);
+}
+
+}  // namespace
+
+TRawContext RawContextAt(std::string_view w, std::size_t windowStart, std::size_t position) {
+  constexpr auto npos = std::string_view::npos;
+  // "<", "-" and ">" are never the second byte of a Shift_JIS character,
+  // so the bytes can be searched as they are.
+  const std::size_t p = position < windowStart ? 0 : std::min(position - windowStart, w.size());
+  const TRawContext unknown = windowStart == 0 ? TRawContext::Markup : TRawContext::NeedMore;
+  std::size_t i = p;  // everything before i is still to be read
+  std::size_t close = FindLastBefore(w, "-->", i);
+  for (;;) {
+    const std::size_t k = i == 0 ? npos : w.substr(0, i).rfind('<');
+    if (close != npos && (k == npos || k < close)) {
+      // A comment ended here: what it holds says nothing; go on before it.
+      const std::size_t open = w.substr(0, close + 2).rfind("<!--");
+      if (open == npos) {
+        if (windowStart != 0) return TRawContext::NeedMore;
+        close = FindLastBefore(w, "-->", close);  // a stray "-->" is text
+        continue;
+      }
+      i = open;
+      close = FindLastBefore(w, "-->", i);
+      continue;
+    }
+    if (k == npos) return unknown;
+    const std::string_view t = w.substr(k, p - k);       // only what lies before p
+    if (t.starts_with("<!--")) return TRawContext::Raw;  // not closed before p
+    if (StartsWithName(t, "</script") || StartsWithName(t, "</style")) return TRawContext::Markup;
+    if (StartsWithName(t, "<script") || StartsWithName(t, "<style")) {
+      const std::size_t gt = w.find('>', k);
+      return gt != npos && gt < p ? TRawContext::Raw : TRawContext::Markup;
+    }
+    i = k;
+  }
 }
 
 std::size_t LeadingSpaces(std::string_view line) {
@@ -228,6 +285,10 @@ TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings,
   const char before = caret > 0 ? t[caret - 1] : '\0';
   const char after = caret < n ? t[caret] : '\0';
   const char32_t key = in.Key;
+  // In a script, a style sheet or a comment no aid acts, as in a .js or
+  // .css file; asked only for the keys an aid would act on.
+  auto raw = [&t, caret] { return RawContextAt(t, 0, caret) == TRawContext::Raw; };
+  if ((key == U'<' || key == U'>' || key == kKeyEnter) && raw()) return p.plan;
 
   if (n == 0) {
     p.Bold(false);
@@ -241,6 +302,9 @@ TKeyPlan SourceEditKeyPlan(const TKeyInput& in, const TKeyAidSettings& settings,
       p.Color(ps.TextColor);
       picked.CurrentTagName.clear();
     } else {
+      if ((key == U' ' || key == U'=' || key == U'/' || key == U'?' || key == kKeyBackspace) &&
+          raw())
+        return p.plan;
       if (key == U' ') {
         std::string line(LineAt(t, caret));
         FoldCase(line, true);

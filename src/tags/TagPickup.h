@@ -42,6 +42,22 @@ std::string UpperCaseTag(std::string_view input, TTagInputMode mode, bool elemen
 // to case, so ".json" and ".jsp" keep the aids.
 bool KeyAidsApply(std::string_view fileName);
 
+// Where a position lies for the typing aids: in markup, or in text that is
+// not markup (the content of a script or style element, a comment), where
+// "<", "=" and the like are the script's, not a tag's.
+enum class TRawContext {
+  Markup,    // the aids apply
+  Raw,       // inside <script>…</script>, <style>…</style> or <!--…-->
+  NeedMore,  // the window starts too late to tell
+};
+// The answer for byte `position` of a text of which `window` holds the
+// bytes from `windowStart` on (at least up to `position`). Only what lies
+// before the position counts, read backwards to the nearest comment, or
+// start or end tag of script or style: a position inside the start tag
+// itself (<script src|) is markup. With windowStart 0 the answer is never
+// NeedMore.
+TRawContext RawContextAt(std::string_view window, std::size_t windowStart, std::size_t position);
+
 // Number of spaces (the space character only) that begin `line`.
 std::size_t LeadingSpaces(std::string_view line);
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -420,6 +421,9 @@ void AppWiringTest::japanesePageFromOpenToClose() {
   QCOMPARE(ColourAt(ed, 1), Rgb(AppFlag().ElementColor));
   const int attr = int(page.find("class"));
   QCOMPARE(ColourAt(ed, attr), Rgb(AppFlag().AttrColor));
+  // An input method greets the focused editor with an empty event.
+  QInputMethodEvent greeting(QString(), {});
+  QApplication::sendEvent(ed, &greeting);
   // Not modified, so save is off.
   QVERIFY(!host.CurrentDocument()->Modified);
   QCOMPARE(host.CurrentDocument()->FileName, path);

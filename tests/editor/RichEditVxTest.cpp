@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <random>
 
@@ -121,6 +122,9 @@ class RichEditVxTest : public QObject {
   void keyPressedCanConsume();
   void mousePressRecordsKind();
   void compositionStartRecordsKind();
+  void committedTextPassesKeyHandlers();
+  void compositionAloneIsNoChange();
+  void shiftEnterIsALineBreak();
   void unrepresentableInputBecomesQuestionMark();
   void heldCharactersAreTypedShownAndCopied();
   void pasteBetweenControlsKeepsColours();
@@ -650,6 +654,83 @@ void RichEditVxTest::compositionStartRecordsKind() {
   QCOMPARE(e.Text(), "ab\x8a\xbf");
   e.Undo();
   QCOMPARE(e.Text(), "ab");
+}
+
+// What an input method commits reaches the key handlers one character at
+// a time, before it is put in; a character a handler takes is not put in
+// again, and the composition shown after the commit stays a composition.
+void RichEditVxTest::committedTextPassesKeyHandlers() {
+  TRichEditVx e;
+  QStringList seen;
+  QObject::connect(&e, &TRichEditVx::KeyPressed, [&](QKeyEvent* k, bool* handled) {
+    seen << (k->key() == Qt::Key_Return ? QStringLiteral("Return") : k->text());
+    // What the handler sees is already in the text up to that character.
+    seen << QString::number(e.TextLength());
+    if (k->text() == QStringLiteral("=")) {
+      *handled = true;
+      e.SetSelText("=\"\"");
+    }
+  });
+  QInputMethodEvent commit(QStringLiteral("ほ"), {});
+  commit.setCommitString(QStringLiteral("日本"));
+  QApplication::sendEvent(&e, &commit);
+  QCOMPARE(seen, QStringList({QStringLiteral("日"), "0", QStringLiteral("本"), "2"}));
+  QCOMPARE(e.Text(), kNichi + kHon);  // the composition is not text yet
+  QCOMPARE(e.textCursor().block().layout()->preeditAreaText(), QStringLiteral("ほ"));
+  seen.clear();
+  QInputMethodEvent next;
+  next.setCommitString(QStringLiteral("=\n"));
+  QApplication::sendEvent(&e, &next);
+  QCOMPARE(seen, QStringList({"=", "4", "Return", "7"}));
+  QCOMPARE(e.Text(), kNichi + kHon + "=\"\"\r\n");
+  QVERIFY(e.textCursor().block().layout()->preeditAreaText().isEmpty());
+}
+
+// An input method shows its composition, and sends empty events when the
+// editor gains the focus: neither is a change of the text, so a document
+// opened while one runs is not marked modified.
+void RichEditVxTest::compositionAloneIsNoChange() {
+  TRichEditVx e;
+  e.SetText("ab");
+  e.SetSelStart(2);
+  const std::uint64_t revision = e.Revision();
+  QSignalSpy changed(&e, &QPlainTextEdit::textChanged);
+  for (const QString& preedit :
+       {QString(), QStringLiteral("に"), QStringLiteral("にほ"), QString()}) {
+    QInputMethodEvent ev(preedit, {});
+    QApplication::sendEvent(&e, &ev);
+  }
+  QCOMPARE(changed.count(), 0);
+  QCOMPARE(e.Revision(), revision);
+  QCOMPARE(e.Text(), "ab");
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("日"));
+  QApplication::sendEvent(&e, &commit);
+  QVERIFY(changed.count() > 0);
+  QCOMPARE(e.Text(), "ab" + kNichi);
+}
+
+// Shift+Enter the aids leave alone is a line break like Enter: no line
+// separator (U+2028) inside a line, which would put the line count, the
+// line numbers and every position after it out of step with the file.
+void RichEditVxTest::shiftEnterIsALineBreak() {
+  TRichEditVx e;
+  int keys = 0;
+  QObject::connect(&e, &TRichEditVx::KeyPressed, [&](QKeyEvent*, bool*) { ++keys; });
+  QTest::keyClicks(&e, "ab");
+  QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(&e, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+  QTest::keyClicks(&e, "c");
+  QVERIFY(keys >= 5);  // the handlers saw the keys (QTest adds the Shift key's own)
+  QCOMPARE(e.Text(), "ab\r\n\r\nc");
+  QVERIFY(!e.document()->toRawText().contains(QChar(0x2028)));
+  QCOMPARE(e.LineCount(), 3);
+  QCOMPARE(e.LineFromChar(e.CaretPos()), 2);
+  QCOMPARE(e.LineIndex(2), 6);
+  // One editing step, as Enter is.
+  QCOMPARE(e.LastUndoKind(), 5);
+  e.Undo();
+  QCOMPARE(e.Text(), "ab\r\n\r\n");
 }
 
 void RichEditVxTest::unrepresentableInputBecomesQuestionMark() {

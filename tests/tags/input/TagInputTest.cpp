@@ -1,6 +1,7 @@
 // The typing aids and the completion pop-up, driven with real key events on
 // a real editor and the shipped ElementList.dat.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -373,10 +374,9 @@ class TagInputTest : public QObject {
     QCOMPARE(Caret(), 7);
   }
 
-  // Leaving the pop-up any other way commits what was typed.
+  // Leaving the pop-up any other way than Escape commits what was typed.
   void closingCommits_data() {
-    QTest::addColumn<int>("how");  // 0 Escape, 1 click in the editor, 2 hidden
-    QTest::newRow("escape") << 0;
+    QTest::addColumn<int>("how");  // 1 click in the editor, 2 hidden
     QTest::newRow("click") << 1;
     QTest::newRow("hidden") << 2;
   }
@@ -384,7 +384,6 @@ class TagInputTest : public QObject {
     QFETCH(int, how);
     AppFlag().ElementType = true;
     Type("<ta");
-    if (how == 0) Key(Qt::Key_Escape);
     if (how == 1) {
       // Through the window system, as a real click outside the pop-up comes.
       const QPoint inWindow = editor_->viewport()->mapTo(window_.get(), QPoint(300, 200));
@@ -397,6 +396,158 @@ class TagInputTest : public QObject {
     // A second close finds nothing left to insert.
     Wnd()->hide();
     QCOMPARE(Text(), QStringLiteral("<TA>"));
+  }
+
+  // Enter takes the row the typed text begins; with no such row it puts in
+  // what was typed, never another name. Escape closes and puts in nothing.
+  // The shipped list with the default filter.
+  void enterAndEscapeInTheList_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("last");  // the key that ends: Return or Escape
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("prefix") << "<ta" << int(Qt::Key_Return) << "<table>" << 6;
+    QTest::newRow("ruby") << "<ruby" << int(Qt::Key_Return) << "<ruby>" << 5;
+    QTest::newRow("abbr") << "<abbr" << int(Qt::Key_Return) << "<abbr>" << 5;
+    QTest::newRow("no row") << "<zzz" << int(Qt::Key_Return) << "<zzz>" << 4;
+    QTest::newRow("typed past a row") << "<tablex" << int(Qt::Key_Return) << "<tablex>" << 7;
+    QTest::newRow("custom element") << "<my-card" << int(Qt::Key_Return) << "<my-card>" << 8;
+    QTest::newRow("attribute prefix")
+        << "<table b" << int(Qt::Key_Return) << "<table border=\"\">" << 15;
+    QTest::newRow("attribute no row")
+        << "<div data-x" << int(Qt::Key_Return) << "<div data-x>" << 11;
+    QTest::newRow("escape element") << "<ta" << int(Qt::Key_Escape) << "<>" << 1;
+    QTest::newRow("escape attribute") << "<p cl" << int(Qt::Key_Escape) << "<p >" << 3;
+  }
+  void enterAndEscapeInTheList() {
+    QFETCH(QString, keys);
+    QFETCH(int, last);
+    QFETCH(QString, want);
+    QFETCH(int, caret);
+    Type(keys);
+    QVERIFY(ctl_->PopupOpen());
+    Key(Qt::Key(last));
+    QVERIFY(!ctl_->PopupOpen());
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Text(), want);
+    QCOMPARE(Caret(), caret);
+    // The editor has the keys again.
+    Type("x");
+    QCOMPARE(Text(), want.left(caret) + QStringLiteral("x") + want.mid(caret));
+  }
+
+  // In a page, the content of script and style elements and comments is
+  // not markup: typed there, "<", "=", ">" and Enter are plain keys, as in
+  // a .js or .css file. Around them the aids work as before.
+  void noAidsInScriptStyleAndComments_data() {
+    QTest::addColumn<QString>("page");  // "|" marks the caret
+    QTest::addColumn<QString>("keys");  // "\r" is Enter
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<bool>("popup");  // the list is open at the end
+    QTest::newRow("script") << "<script>|</script>"
+                            << "if (a < b) x = 1;"
+                            << "<script>if (a < b) x = 1;</script>" << false;
+    QTest::newRow("script keeps indentation off")
+        << "<script>\r\n    |\r\n</script>"
+        << "f(a<b);\rg();"
+        << "<script>\r\n    f(a<b);\r\ng();\r\n</script>" << false;
+    QTest::newRow("script with attributes")
+        << "<SCRIPT type=\"module\">\r\nlet s = \"</div>\";|\r\n</SCRIPT>"
+        << " if (a<b)"
+        << "<SCRIPT type=\"module\">\r\nlet s = \"</div>\"; if (a<b)\r\n</SCRIPT>" << false;
+    QTest::newRow("style") << "<style>\r\n  |</style>"
+                           << "a > b {\rx"
+                           << "<style>\r\n  a > b {\r\nx</style>" << false;
+    QTest::newRow("comment") << "<!-- | -->"
+                             << "a<b c=d"
+                             << "<!-- a<b c=d -->" << false;
+    QTest::newRow("old script comment")
+        << "<script><!--\r\nvar a;\r\n//-->\r\n|</script>"
+        << "a<b"
+        << "<script><!--\r\nvar a;\r\n//-->\r\na<b</script>" << false;
+    QTest::newRow("after the script") << "<script>x</script>|"
+                                      << "<"
+                                      << "<script>x</script><>" << true;
+    QTest::newRow("after a comment") << "<!-- x -->|"
+                                     << "<"
+                                     << "<!-- x --><>" << true;
+    QTest::newRow("script start tag") << "<script|>"
+                                      << " "
+                                      << "<script >" << true;
+    QTest::newRow("scripts is another name") << "<scripts>|"
+                                             << "<"
+                                             << "<scripts><>" << true;
+  }
+  void noAidsInScriptStyleAndComments() {
+    QFETCH(QString, page);
+    QFETCH(QString, keys);
+    QFETCH(QString, want);
+    QFETCH(bool, popup);
+    AppFlag().AutoIndent = true;
+    const qsizetype at = page.indexOf(u'|');
+    editor_->SetText(QString(page).remove(at, 1).toStdString());
+    editor_->SetSelStart(int(at));
+    for (QChar c : keys) {
+      if (c == u'\r')
+        Key(Qt::Key_Return);
+      else
+        Type(QString(c));
+    }
+    QCOMPARE(Text(), want);
+    QCOMPARE(ctl_->PopupOpen(), popup);
+  }
+
+  // Japanese text arrives committed by the input method: it takes the
+  // colour of its place as typed text does (text after a tag, the
+  // attribute colour after a space in a tag), and "=" committed in a tag
+  // gets the same help as typed.
+  void inputMethodCommitsRunTheAids_data() {
+    QTest::addColumn<QString>("page");  // "|" marks the caret
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("probe");  // a byte of the committed text
+    QTest::addColumn<QString>("role");
+    // The expected text as the editor's bytes: 日 93 FA, 本 96 7B.
+    const QString nihon = QString::fromLatin1("\x93\xfa\x96\x7b");
+    QTest::newRow("after a tag") << "<br>|" << QString::fromUtf8("日本")
+                                 << QStringLiteral("<br>") + nihon << 6 << "T";
+    QTest::newRow("after a tag, first")
+        << "<br>|" << QString::fromUtf8("日本") << QStringLiteral("<br>") + nihon << 4 << "T";
+    QTest::newRow("attribute") << "<a |>" << QString::fromUtf8("日")
+                               << QStringLiteral("<a ") + nihon.left(2) + QStringLiteral(">") << 3
+                               << "A";
+    QTest::newRow("equals") << "<a href|>" << QStringLiteral("=x") << "<a href=x>" << 8 << "S";
+    QTest::newRow("equals itself") << "<a href|>" << QStringLiteral("=") << "<a href=>" << 7 << "E";
+  }
+  void inputMethodCommitsRunTheAids() {
+    QFETCH(QString, page);
+    QFETCH(QString, commit);
+    QFETCH(QString, want);
+    QFETCH(int, probe);
+    QFETCH(QString, role);
+    const qsizetype at = page.indexOf(u'|');
+    const std::string text = QString(page).remove(at, 1).toStdString();
+    editor_->SetText(text);
+    // The page's markup in the element colour, as the colourer leaves it,
+    // so that anything not set by the aids would show it.
+    editor_->ApplyFormatRuns({{0, int(text.size()), Q(AppFlag().ElementColor), false}});
+    editor_->SetSelStart(int(at));
+    QInputMethodEvent composing(QString::fromUtf8("にほん"), {});
+    QApplication::sendEvent(editor_, &composing);
+    QInputMethodEvent done;
+    done.setCommitString(commit);
+    QApplication::sendEvent(editor_, &done);
+    QCOMPARE(Text(), want);
+    QCOMPARE(FormatAt(probe).foreground().color(), RoleColor(role.at(0).toLatin1()));
+    // The same as typed: "ab" at the same place takes the same colour.
+    if (commit.at(0).unicode() > 0x7F) {
+      editor_->SetText(text);
+      editor_->ApplyFormatRuns({{0, int(text.size()), Q(AppFlag().ElementColor), false}});
+      editor_->SetSelStart(int(at));
+      AppFlag().TagPaster = false;
+      Type("ab");
+      QCOMPARE(FormatAt(int(at)).foreground().color(), RoleColor(role.at(0).toLatin1()));
+    }
   }
 
   void mouseDownResetsMode() {
@@ -536,6 +687,27 @@ class TagInputTest : public QObject {
       const int br = int(want.indexOf(QLatin1String("br")));
       QCOMPARE(FormatAt(br).foreground().color(), Q(AppFlag().ElementColor));
     }
+  }
+
+  // Shift+Enter where the aids leave Enter alone is a plain line break.
+  void shiftEnterWithoutAids_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("simple");
+    QTest::newRow("css") << "/w/style.css" << false;
+    QTest::newRow("js") << "/w/app.js" << false;
+    QTest::newRow("simple mode") << "/w/page.html" << true;
+  }
+  void shiftEnterWithoutAids() {
+    QFETCH(QString, name);
+    QFETCH(bool, simple);
+    fileName_ = name;
+    AppFlag().SimpleMode = simple;
+    Type("a{");
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    Type("b");
+    QCOMPARE(Text(), QStringLiteral("a{\r\nb"));
+    QCOMPARE(editor_->LineCount(), 2);
+    QCOMPARE(editor_->LineFromChar(Caret()), 1);
   }
 
   void oneUndoStepPerEnter() {

@@ -160,6 +160,58 @@ TEST(KeyAids, OffOnlyForCssAndJsExtensions) {
   for (const auto& c : cases) EXPECT_EQ(tags::KeyAidsApply(c.name), c.apply) << c.name;
 }
 
+// Where the typing aids stand down: after the start tag of a script or
+// style element until its end tag, and inside comments. "|" marks the
+// position.
+TEST(KeyAids, RawContext) {
+  using tags::TRawContext;
+  const struct {
+    const char* text;
+    TRawContext want;
+  } cases[] = {
+      {"<p>|</p>", TRawContext::Markup},
+      {"|", TRawContext::Markup},
+      {"<script>|</script>", TRawContext::Raw},
+      {"<script>if (a < b) x = 1;|</script>", TRawContext::Raw},
+      {"<script type=\"module\">\r\nlet s = \"</div>\";|", TRawContext::Raw},
+      {"<SCRIPT>|", TRawContext::Raw},
+      {"<Style media=\"print\">a > b|", TRawContext::Raw},
+      {"<script>x</script>|", TRawContext::Markup},
+      {"<script>x</SCRIPT >|", TRawContext::Markup},
+      {"<script|>", TRawContext::Markup},  // the start tag itself
+      {"<script src=\"a.js\" |>", TRawContext::Markup},
+      {"<scripts>|", TRawContext::Markup},
+      {"<scr|ipt>", TRawContext::Markup},  // only what lies before counts
+      {"<!-|- x", TRawContext::Markup},
+      {"<styles>|", TRawContext::Markup},
+      {"<!-- |", TRawContext::Raw},
+      {"<!-- a < b |-->", TRawContext::Raw},
+      {"<!-- a -->|", TRawContext::Markup},
+      {"<!-- a --> <!-- b|", TRawContext::Raw},
+      {"<!-- <script> -->|", TRawContext::Markup},
+      {"<!-->|", TRawContext::Markup},
+      {"<script><!--\r\nvar a;\r\n//-->\r\n|</script>", TRawContext::Raw},
+      {"<script><!-- x -->|", TRawContext::Raw},
+      {"<style>p{}</style><!-- x --> <b>|", TRawContext::Markup},
+      {"a --> b <i>|", TRawContext::Markup},            // a stray comment end is text
+      {"\x95\x5C<script>\x95\x5C|", TRawContext::Raw},  // 表: its trail byte is "\\"
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    const std::size_t at = text.find('|');
+    text.erase(at, 1);
+    EXPECT_EQ(tags::RawContextAt(text, 0, at), c.want) << c.text;
+    // A window that starts later says so when the answer lies before it,
+    // and agrees whenever it can tell.
+    for (std::size_t from = 1; from <= at; ++from) {
+      const TRawContext got = tags::RawContextAt(std::string_view(text).substr(from), from, at);
+      if (got != TRawContext::NeedMore) EXPECT_EQ(got, c.want) << c.text << " from " << from;
+    }
+  }
+  // Past the end counts as the end.
+  EXPECT_EQ(tags::RawContextAt("<style>", 0, 99), TRawContext::Raw);
+}
+
 TEST(KeyAids, IndentAndLineBreakTag) {
   EXPECT_EQ(tags::LeadingSpaces("    <li>item"), 4u);
   EXPECT_EQ(tags::LeadingSpaces("\t  <li>"), 0u);
@@ -262,6 +314,12 @@ std::vector<KeyCase> KeyCases() {
       {"css_file_no_aids", "a {", 3, U'<', "", "style.css"},
       {"js_file_no_aids", "x", 1, kKeyEnter, "", "app.js"},
       {"json_file_keeps_aids", "x", 1, U'<', " B0 C1 I[>] L B0 C1 Oe0", "data.json"},
+      // Script, style and comments are not markup: no aid there.
+      {"lt_in_script", "<script>a</script>", 9, U'<', ""},
+      {"equals_in_script_after_lt", "<script>a<b c</script>", 12, U'=', ""},
+      {"gt_in_style", "<style>a</style>", 8, U'>', ""},
+      {"enter_in_comment", "<!--   x -->", 7, kKeyEnter, ""},
+      {"lt_after_script", "<script></script>x", 18, U'<', " B0 C1 I[>] L B0 C1 Oe0"},
   };
 }
 
