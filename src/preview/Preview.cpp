@@ -150,7 +150,8 @@ void TLivePreview::Refresh() {
   const QString name =
       doc->FileName.isEmpty() ? QStringLiteral("(notitled)") : QFileInfo(doc->FileName).fileName();
   setWindowTitle(QString::fromUtf8("ライブプレビュー - ") + name);
-  const std::string bytes = preview::PreviewBytes(ed->Text(), doc->CharCode, doc->HadBom);
+  const std::string bytes =
+      preview::PreviewBytes(ed->Text(), doc->CharCode, doc->HadBom, ed->HeldChars().get());
   const QByteArray data(bytes.data(), qsizetype(bytes.size()));
   UseEncodingOf(view_, *doc);
   // Relative addresses resolve against the document's folder. The copy is
@@ -253,7 +254,8 @@ QString TPreview::PrivateFolder() {
 QString TPreview::WriteCopy(TRichEditVx* editor, const TSourceCode& doc) {
   // A document never saved has no folder of its own to write beside.
   const QString folder = doc.FileName.isEmpty() ? PrivateFolder() : FolderOf(doc);
-  const std::string bytes = preview::PreviewBytes(editor->Text(), doc.CharCode, doc.HadBom);
+  const std::string bytes =
+      preview::PreviewBytes(editor->Text(), doc.CharCode, doc.HadBom, editor->HeldChars().get());
   const preview::TPreviewFile f = folder.isEmpty()
                                       ? preview::TPreviewFile{QString(), QString()}
                                       : preview::WritePreviewFile(folder, bytes);

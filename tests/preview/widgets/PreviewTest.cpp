@@ -15,6 +15,7 @@
 
 #include "app/Wiring.h"
 #include "editor/RichEditVx.h"
+#include "encoding/HeldChars.h"
 #include "encoding/SjisCodec.h"
 #include "preview/Preview.h"
 #include "shell/Commands.h"
@@ -106,6 +107,7 @@ class PreviewTest : public QObject {
   void init() { TPreview::HandOffMs() = 300; }
   void shiftJisPageWithoutDeclaration();
   void utf8PageWithEmoji();
+  void heldCharactersReachTheBrowser();
   void relativeAddressesResolveBesideThePage();
   void untitledPreviewsFromAPrivateFolder();
   void tabSwitchAndEditModeComeBack();
@@ -163,6 +165,26 @@ void PreviewTest::utf8PageWithEmoji() {
   const QString text = PageText(web);
   QVERIFY2(text.contains(QString::fromUtf8("日本語と絵文字😀、©")), qPrintable(text));
   QCOMPARE(Js(web, QStringLiteral("document.title")).toString(), QString::fromUtf8("絵文字"));
+}
+
+// Characters the document holds beyond Shift_JIS (an emoji typed into a
+// Shift_JIS page) reach the browser, in the quick and the live preview.
+void PreviewTest::heldCharactersReachTheBrowser() {
+  TProgram p;
+  p.form->FileCreate1Execute();
+  TRichEditVx* ed = p.form->ActiveEditor();
+  auto held = std::make_shared<enc::HeldChars>();
+  const uint16_t code = held->HoldChar(U'\U0001F600');
+  QVERIFY(code != 0);
+  ed->SetHeldChars(held);
+  ed->SetText(enc::EncodeSjis(QString::fromUtf8("<p>絵文字")) + char(code >> 8) +
+              char(code & 0xFF) + "</p>");
+  QVERIFY(p.Preview());
+  QTRY_VERIFY(PageText(p.preview->View()->page()).contains(QString::fromUtf8("絵文字😀")));
+  p.Cmd("LivePreview")->trigger();
+  TLivePreview* live = p.preview->Live();
+  QTRY_VERIFY_WITH_TIMEOUT(live->Refreshes() >= 1, 30000);
+  QTRY_VERIFY(PageText(live->View()->page()).contains(QString::fromUtf8("絵文字😀")));
 }
 
 void PreviewTest::relativeAddressesResolveBesideThePage() {
