@@ -1,5 +1,6 @@
 #include "assist/AssistAttach.h"
 
+#include "assist/HyperLinkUnit.h"
 #include "assist/Insert_Img.h"
 #include "shell/Anchors.h"
 #include "shell/Commands.h"
@@ -39,11 +40,36 @@ void AttachAssist(THost& host) {
              .Category = insert,
              .Caption = QString::fromUtf8("インプットボックス"),
              .Needs = TNeeds::Document});
+  // The link windows: modeless, one more for each use.
+  const struct {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    assist::TLinkMode Mode;
+  } links[] = {
+      {"Insert_A_HREF", "リンクの設定", "指定したページへジャンプ <a href=\"…\">～</a>",
+       assist::TLinkMode::Link},
+      {"Insert_A_HrefMail", "メールの設定", "メールウィンドウを開く <a href=\"mailto:…\">～</a>",
+       assist::TLinkMode::Mail},
+      {"Insert_A_Name", "アンカーの設定", "アンカーの設定 <a name=\"…\"></a>",
+       assist::TLinkMode::Anchor},
+  };
+  for (const auto& l : links) {
+    c.Declare({.Name = l.Name,
+               .Category = insert,
+               .Caption = QString::fromUtf8(l.Caption),
+               .Hint = QString::fromUtf8(l.Hint),
+               .Needs = TNeeds::Document});
+    const assist::TLinkMode mode = l.Mode;
+    c.SetHandler(QString::fromLatin1(l.Name), [&host = host, mode] { OpenHyperLink(host, mode); });
+  }
   c.SetHandler(QStringLiteral("Insert_Img"), [&host = host] { Insert_ImgExecute(host); });
   c.Place(place::kToolMenuDialogs, "Insert_Img");
   c.Place(place::kToolMenuDialogs, "Insert_ImgMap");
   c.Place(place::kToolMenuDialogs, "Insert_InputBox", QString::fromUtf8("フォーム部品挿入"));
-  c.Place(place::kPaletteImageLink, "Insert_Img");
-  c.Place(place::kPaletteImageLink, "Insert_ImgMap");
+  for (const char* where : {place::kPaletteImageLink, place::kTagMenuImageLink})
+    for (const char* name :
+         {"Insert_Img", "Insert_ImgMap", "Insert_A_HREF", "Insert_A_HrefMail", "Insert_A_Name"})
+      c.Place(where, name);
   c.Place(place::kPaletteForm, "Insert_InputBox");
 }

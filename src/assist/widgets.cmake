@@ -6,6 +6,9 @@ tavix_widget_library(assist_widgets
   ${CMAKE_CURRENT_LIST_DIR}/AssistAttach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Insert_Img.h
   ${CMAKE_CURRENT_LIST_DIR}/Insert_Img.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HyperLinkUnit.h
+  ${CMAKE_CURRENT_LIST_DIR}/HyperLinkUnit.cpp
 )
-# Markup reaches the document through the tag code's TagPickupedPaste.
-target_link_libraries(assist_widgets PUBLIC shell_host assist_core tags_insert)
+# Markup reaches the document through the tag code's TagPickupedPaste; the
+# link and map names are checked against the last check's anchor names.
+target_link_libraries(assist_widgets PUBLIC shell_host assist_core tags_insert check_core)

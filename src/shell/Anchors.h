@@ -53,5 +53,9 @@ inline constexpr char kQuickRecolour[] = "QuickBar.Recolour";
 // Declared by the tag insertion code on its palette pages.
 inline constexpr char kPaletteImageLink[] = "Palette.ImageLink";  // "画像・リンク"
 inline constexpr char kPaletteForm[] = "Palette.Form";            // "入力フォーム"
+// The sub-menus of "タグ挿入(&I)" that hold only the markup dialogs'
+// commands, beside the palette pages of the same names.
+inline constexpr char kTagMenuImageLink[] = "TagMenu.ImageLink";  // "画像・リンク"
+inline constexpr char kTagMenuForm[] = "TagMenu.Form";            // "入力フォーム"
 
 }  // namespace place

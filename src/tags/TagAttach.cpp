@@ -85,7 +85,13 @@ void FillMenu(const TTagInsertUi& ui, QMenu* menu) {
     for (int level = 1; level <= 6; ++level)
       group->addAction(ui.InsertAction(HeadingName(level, kHeadings[g])));
   }
+  auto dialogs = [&](const char* title, const char* id) {
+    ui.Host().Commands().DeclarePlace(QString::fromLatin1(id),
+                                      menu->addMenu(QString::fromUtf8(title)));
+  };
+  dialogs("画像・リンク", place::kTagMenuImageLink);
   sub("テーブル・リスト", kTableList);
+  dialogs("入力フォーム", place::kTagMenuForm);
   sub("特殊文字", kCharacters);
   sub("論理タグ", kLogical);
 }

@@ -145,6 +145,9 @@ void AppWiringTest::commandTable_data() {
       {"タグ挿入", "Insert_B", "太字(&D)", ""},
       {"タグ挿入", "FirstInsert1", "基本タグ簡易挿入", "Ctrl+F1"},
       {"タグ挿入", "Insert_Img", "画像タグ挿入", ""},
+      {"タグ挿入", "Insert_A_HREF", "リンクの設定", ""},
+      {"タグ挿入", "Insert_A_HrefMail", "メールの設定", ""},
+      {"タグ挿入", "Insert_A_Name", "アンカーの設定", ""},
   };
   for (const Row& r : rows)
     QTest::newRow(r.name) << QString::fromUtf8(r.cat) << QString::fromLatin1(r.name)
@@ -322,7 +325,17 @@ void AppWiringTest::barsHoldEveryPartsCommands() {
   QCOMPARE(pages->count(), 8);
   for (int i = 0; i < pages->count(); ++i)
     QVERIFY2(!pages->widget(i)->actions().isEmpty(), qPrintable(pages->tabText(i)));
-  QCOMPARE(ItemTexts(pages->widget(3)), QString::fromUtf8("画像タグ挿入|イメージマップ挿入"));
+  QCOMPARE(ItemTexts(pages->widget(3)),
+           QString::fromUtf8("画像タグ挿入|イメージマップ挿入|リンクの設定|メールの設定|アンカーの設定"));
+  // The tag menu's sub-menus of the same names hold the same commands.
+  QMenu* tagMenu = Child<QMenu>(f, "TagInsertMenu");
+  auto subMenu = [tagMenu](const char* title) -> QWidget* {
+    for (QAction* a : tagMenu->actions())
+      if (a->menu() && a->text() == QString::fromUtf8(title)) return a->menu();
+    return nullptr;
+  };
+  QVERIFY(subMenu("画像・リンク") && subMenu("入力フォーム"));
+  QCOMPARE(ItemTexts(subMenu("画像・リンク")), ItemTexts(pages->widget(3)));
   QCOMPARE(ItemTexts(pages->widget(5)), QString::fromUtf8("インプットボックス"));
   // The panes hold the checker's views.
   QVERIFY(Child<QWidget>(f, "SourceTreePage")->isAncestorOf(Child<QWidget>(f, "SourceView")));
@@ -374,7 +387,7 @@ void AppWiringTest::laterCommandsStayDisabled() {
   // waits for a selection.
   for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
                         "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag", "PreviewMode",
-                        "IEPreview", "ViewerOpen", "LivePreview"})
+                        "IEPreview", "ViewerOpen", "LivePreview", "Insert_A_HREF", "Insert_A_Name"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   QVERIFY(!Cmd(f, "EditUCase")->isEnabled());
   Cmd(f, "FileCreateWiz")->trigger();
