@@ -410,6 +410,37 @@ TEST(CheckCore, StrayLessThansStayLinearInOutput) {
             "[注意]：メッセージが多すぎるため、10000件で打ち切りました。ほかに10000件あります。");
 }
 
+// The bracket hint counts every "<" and ">" of a long text: counts past 255
+// in each byte lane (the fast counter sums its lanes in batches), the same
+// lane in every block, both brackets, and a tail shorter than a block.
+TEST(CheckCore, BracketHintCountsLongTexts) {
+  auto repeat = [](const std::string& piece, size_t times) {
+    std::string s;
+    for (size_t i = 0; i < times; ++i) s += piece;
+    return s;
+  };
+  struct {
+    const char* name;
+    std::string text;
+    long long open, close;
+  } cases[] = {
+      {"4096 <", std::string(4096, '<'), 4096, 0},
+      {"4096 >", std::string(4096, '>'), 0, 4096},
+      {"< at one offset of each block", repeat("abcdefghij<lmno ", 1000), 1000, 0},
+      {"> at the block's last byte", repeat("abcdefghijklmno>", 4097) + "<", 1, 4097},
+      {"both, in every lane", repeat("<<<<<<<<>>>>>>>>", 600) + "<", 4801, 4800},
+      {"one block past 255", std::string(256 * 16 + 15, '<'), 256 * 16 + 15, 0},
+      {"tail only", std::string(15, '<'), 15, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lines = SplitReportLines(Check(c.text, kNoUnknown).ReportText);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "ヒント：タグの括弧の数に注意して下さい｛開始" + std::to_string(c.open) +
+                            "/終了" + std::to_string(c.close) + "｝");
+  }
+}
+
 // The limit counts the lines in report order, the start notes and the
 // bracket hint first, whichever order the steps ran in.
 TEST(CheckCore, MessageLimitKeepsTheFirstLines) {

@@ -109,11 +109,15 @@ class RichEditVxTest : public QObject {
   void selectionProperties();
   void invalidBytesSurvive();
   void undoTypedStepsAndRedo();
+  void deletingKeysAreTheirOwnStep_data();
+  void deletingKeysAreTheirOwnStep();
   void changeAfterUndoDropsRedo();
   void changeWithoutKindAfterUndoIsKept();
   void ringKeepsFifteen();
   void restoreRaisesOneChange();
   void formatsSurviveUndo();
+  void undoOfAnyChangeBringsColoursBack_data();
+  void undoOfAnyChangeBringsColoursBack();
   void formatRunsEqualMergingEachRun();
   void restoresMatchSnapshots();
   void selFormatColoursInsertion();
@@ -297,6 +301,57 @@ void RichEditVxTest::undoTypedStepsAndRedo() {
   QVERIFY(!e.CanRedo());
 }
 
+// Backspace and Delete make an undo step of their own: typing before them
+// and after them are other steps. Keys: '\b' Backspace, '\x7f' Delete,
+// anything else typed. "undos": the text after each undo, down to the start.
+void RichEditVxTest::deletingKeysAreTheirOwnStep_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<QStringList>("undos");
+  QTest::newRow("typing, backspace") << "" << 0 << "abc\b\b"
+                                     << "a" << QStringList{"abc", ""};
+  QTest::newRow("typing, delete") << "xyz" << 0 << "ab\x7f\x7f"
+                                  << "abz" << QStringList{"abxyz", "xyz"};
+  QTest::newRow("backspace, typing") << "xyz" << 3 << "\b\bab"
+                                     << "xab" << QStringList{"x", "xyz"};
+  QTest::newRow("delete, typing") << "xyz" << 0 << "\x7f\x7f" "ab"
+                                  << "abz" << QStringList{"z", "xyz"};
+  QTest::newRow("typing, backspace, typing")
+      << "" << 0 << "abc\b\bde"
+      << "ade" << QStringList{"a", "abc", ""};
+  QTest::newRow("backspace and delete together") << "wxyz" << 2 << "\b\x7f"
+                                                 << "wz" << QStringList{"wxyz"};
+}
+
+void RichEditVxTest::deletingKeysAreTheirOwnStep() {
+  QFETCH(QString, start);
+  QFETCH(int, caret);
+  QFETCH(QString, keys);
+  QFETCH(QString, result);
+  QFETCH(QStringList, undos);
+  TRichEditVx e;
+  e.SetText(start.toStdString());
+  e.SetSelStart(caret);
+  e.ResetUndo();
+  for (QChar c : keys) {
+    if (c == u'\b')
+      QTest::keyClick(&e, Qt::Key_Backspace);
+    else if (c == u'\x7f')
+      QTest::keyClick(&e, Qt::Key_Delete);
+    else
+      QTest::keyClick(&e, c.toLatin1());
+  }
+  QCOMPARE(e.Text(), result.toStdString());
+  for (const QString& want : undos) {
+    QVERIFY(e.CanUndo());
+    e.Undo();
+    QCOMPARE(e.Text(), want.toStdString());
+  }
+  QVERIFY(!e.CanUndo());
+}
+
 void RichEditVxTest::changeAfterUndoDropsRedo() {
   TRichEditVx e;
   e.SetText("xyz");
@@ -411,6 +466,53 @@ void RichEditVxTest::formatsSurviveUndo() {
   QVERIFY(BoldAt(e, 3));
   QVERIFY(!BoldAt(e, 5));
   QCOMPARE(ColorAt(e, 7), QColor(Qt::red));
+}
+
+// Undo gives back every character's colour and weight, however much of the
+// text the change replaced: a few characters, or the whole page (well past
+// the size at which the whole text is reloaded rather than patched).
+void RichEditVxTest::undoOfAnyChangeBringsColoursBack_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("from");   // the replaced range, in editor positions;
+  QTest::addColumn<int>("count");  // -1: to the end
+  QTest::addColumn<QString>("replacement");
+  QTest::newRow("small page, a few characters") << 3 << 4 << 3 << "x";
+  QTest::newRow("large page, a few characters") << 400 << 1000 << 5 << "xy";
+  QTest::newRow("large page, all replaced") << 400 << 0 << -1 << "plain";
+  QTest::newRow("large page, all deleted") << 400 << 0 << -1 << "";
+  QTest::newRow("large page, all but the start") << 400 << 20 << -1 << "new\r\ntext";
+  QTest::newRow("large page, the middle by a long text") << 400 << 3000 << 6000
+                                                         << QString(9000, u'z');
+}
+
+void RichEditVxTest::undoOfAnyChangeBringsColoursBack() {
+  QFETCH(int, lines);
+  QFETCH(int, from);
+  QFETCH(int, count);
+  QFETCH(QString, replacement);
+  std::string page;
+  for (int i = 0; i < lines; ++i)
+    page += "<td class=\"c" + std::to_string(i) + "\">" + kNichi + kHon + "</td>\r\n";
+  TRichEditVx e;
+  e.SetText(page);
+  // Colours and weights that change every few characters, as a page's do.
+  std::vector<TFormatRun> runs;
+  const QColor colors[] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::magenta};
+  for (int p = 0, k = 0; p < int(page.size()); p += 3 + k % 5, ++k)
+    runs.push_back({p, 2 + k % 4, colors[k % 4], k % 3 == 0});
+  e.ApplyFormatRuns(runs);
+  const State before = StateOf(e);
+  e.ResetUndo();
+  e.Select(from, count < 0 ? int(page.size()) - from : count);
+  e.RecordUndo(5);
+  e.SetSelText(replacement.toStdString());
+  QVERIFY(e.Text() != page);
+  e.Undo();
+  QCOMPARE(e.Text(), page);
+  QVERIFY(StateOf(e) == before);
+  e.Redo();
+  e.Undo();
+  QVERIFY(StateOf(e) == before);
 }
 
 // Applying a list of runs gives every character, line breaks included,

@@ -1,5 +1,7 @@
 #include "encoding/SjisCodec.h"
 
+#include "encoding/KanjiConvert.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -179,5 +181,45 @@ TEST(SjisCodec, Utf8ToSjis) {
     int replaced = -1;
     EXPECT_EQ(enc::Utf8ToSjis(c.utf8, &replaced), c.sjis) << c.utf8;
     EXPECT_EQ(replaced, c.replaced) << c.utf8;
+  }
+}
+
+// Malformed UTF-8 reads as "?", one for each byte that is no part of a
+// character, and each is counted: overlong forms (C0 and C1 leads, E0 and F0
+// followed by too small a byte), encoded surrogates, values past U+10FFFF,
+// lone continuation bytes. The same on the open path (a text with the mark).
+TEST(SjisCodec, MalformedUtf8IsReplacedAndCounted) {
+  struct Case {
+    std::string utf8;
+    std::string sjis;
+    int replaced;
+  } cases[] = {
+      {"<\xC0\xBC>", "<?\?>", 2},                 // "<" in two bytes
+      {"\xC0\xAF", "??", 2},                      // "/" in two bytes
+      {"\xC0\x80", "??", 2},                      // NUL in two bytes
+      {"\xC1\xBF", "??", 2},                      // DEL in two bytes
+      {"\xE0\x80\xAF", "???", 3},                 // "/" in three bytes
+      {"\xE0\x9F\xBF", "???", 3},                 // U+07FF in three bytes
+      {"\xF0\x80\x80\xAF", "????", 4},            // "/" in four bytes
+      {"\xF0\x8F\xBF\xBF", "????", 4},            // U+FFFF in four bytes
+      {"\xED\xA0\x80", "???", 3},                 // a surrogate
+      {"\xF4\x90\x80\x80", "????", 4},            // past U+10FFFF
+      {"\xF5\x80\x80\x80", "????", 4},            // no such lead
+      {"a\x80" "b", "a?b", 1},                    // a lone continuation byte
+      // The smallest true forms stay characters: one "?" when CP932 lacks them.
+      {"\xC2\xA7", "\x81\x98", 0},                // section sign
+      {"\xE0\xA0\x80", "?", 1},                   // U+0800
+      {"\xF0\x90\x80\x80", "?", 1},               // U+10000
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
+    int replaced = -1;
+    EXPECT_EQ(enc::Utf8ToSjis(c.utf8, &replaced), c.sjis);
+    EXPECT_EQ(replaced, c.replaced);
+    std::string opened = "\xEF\xBB\xBF" + c.utf8;
+    replaced = -1;
+    EXPECT_EQ(NormalizeText(opened, &replaced), kcUTF8);
+    EXPECT_EQ(opened, c.sjis);
+    EXPECT_EQ(replaced, c.replaced);
   }
 }

@@ -1,5 +1,8 @@
 #include "shell/SafeWrite.h"
 
+#include "shell/AppSettings.h"
+#include "shell/DataPaths.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -371,6 +374,70 @@ TEST(SafeWrite, FullDiskSaysSoAndKeepsTheOldFile) {
     });
     if (result.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << result.substr(6);
     EXPECT_EQ(result, "") << c.name;
+  }
+}
+
+// Every settings file is written through the safe writer: when the write
+// fails part-way (a file-size limit, a full disk), the old file is whole and
+// the save says it failed.
+TEST(SafeWrite, SettingsFilesKeepTheOldFileWhenTheWriteFails) {
+  const int kHuge = 256 * 1024;  // past both the 4 KiB limit and the 64 KiB disk
+  struct Writer {
+    const char* name;
+    const char* file;
+    std::function<bool()> save;
+  };
+  const Writer writers[] = {
+      {"settings", "tavix.ini",
+       [&] {
+         AppFlag().DWPath = QString(kHuge, QLatin1Char('d'));
+         return SaveConfigSettings();
+       }},
+      {"history", "FileHistory.dat",
+       [&] {
+         AddFileHistory(QStringLiteral("/") + QString(kHuge, QLatin1Char('h')));
+         return SaveFileHistory();
+       }},
+      {"key list", "KeyList.dat", [&] { return SaveKeyList({std::string(kHuge, 'k')}); }},
+      {"user tags", "UserTagList.dat", [&] { return SaveUserTags({std::string(kHuge, 'u')}); }},
+  };
+  const char* const files[] = {"tavix.ini", "FileHistory.dat", "KeyList.dat", "UserTagList.dat"};
+  auto old = [](const char* file) { return std::string("[General]\r\nold=") + file + "\r\n"; };
+  for (const bool fullDisk : {false, true}) {
+    for (const Writer& w : writers) {
+      QTemporaryDir tmp;
+      ASSERT_TRUE(tmp.isValid());
+      const QString dir = QDir::cleanPath(tmp.path());
+      const std::string result = InChild([&] {
+        ::umask(022);
+        if (fullDisk &&
+            (::unshare(CLONE_NEWNS) != 0 ||
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount("tmpfs", N(dir).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0))
+          return std::string("SKIP: cannot mount a small tmpfs here (needs root)");
+        for (const char* f : files) Put(Sub(dir, f), old(f));
+        // A portable install in the folder: the settings live beside it.
+        ::setenv("XDG_CONFIG_HOME", N(Sub(dir, "config")).constData(), 1);
+        DataPaths::SetProgramLocation(dir, QStringLiteral("tavix"));
+        if (DataPaths::IniFilePath() != Sub(dir, "tavix.ini"))
+          return "settings in " + DataPaths::IniFilePath().toStdString();
+        ResetSettingsStore();
+        AppFlag() = TApplicationFlag{};
+        if (!fullDisk) {
+          std::signal(SIGXFSZ, SIG_IGN);
+          const struct rlimit lim{4096, 4096};
+          ::setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        std::string r = Expect(!w.save(), "the save says it worked");
+        for (const char* f : files) r += HasContent(Sub(dir, f), old(f));
+        return r + NoLeftovers(dir);
+      });
+      if (result.rfind("SKIP: ", 0) == 0) {
+        std::printf("  (%s)\n", result.c_str() + 6);
+        continue;
+      }
+      EXPECT_EQ(result, "") << w.name << (fullDisk ? ", full disk" : ", file-size limit");
+    }
   }
 }
 

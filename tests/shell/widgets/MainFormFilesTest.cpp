@@ -42,6 +42,8 @@ class MainFormFilesTest : public QObject {
   void saveConvertsTextTheScanMisreads();
   void newDocumentSavedAsOpenedIsSjis();
   void binaryFileRoundTrip();
+  void savedBytesOnEveryOutputPath_data();
+  void savedBytesOnEveryOutputPath();
   void utf8ReplacementIsReported();
   void onlyRegularFilesOpen_data();
   void onlyRegularFilesOpen();
@@ -49,6 +51,8 @@ class MainFormFilesTest : public QObject {
   void saveKeepsPermissionsAndLinks();
   void closeKeepsDocumentWhenSaveDoesNotHappen_data();
   void closeKeepsDocumentWhenSaveDoesNotHappen();
+  void closeAsksAndFollowsTheAnswer_data();
+  void closeAsksAndFollowsTheAnswer();
   void closeAllStopsAtCancel();
   void saveAllCancelLeavesBothUnsaved();
   void saveAllWritesByPutCode();
@@ -249,6 +253,68 @@ void MainFormFilesTest::binaryFileRoundTrip() {
   }
 }
 
+// The exact bytes of a save, whatever path they take: a last line without
+// a break gets one (CR LF), an empty document stays an empty file, binary
+// data goes back untouched. "file" empty: a new document; "text" null: the
+// document is saved as it was opened.
+void MainFormFilesTest::savedBytesOnEveryOutputPath_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QByteArray>("text");  // Shift_JIS
+  QTest::addColumn<int>("putCode");
+  QTest::addColumn<QByteArray>("written");
+  const QByteArray aB("\x82\xA0\r\n\x82\xA2");  // あ, break, い: no final break
+  const QByteArray utf8Page("<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE9\xA0\x81</p>\r\n");
+  const QByteArray bom("\xEF\xBB\xBF");
+  QTest::newRow("new, Shift_JIS") << QByteArray() << aB << 0
+                                  << QByteArray("\x82\xA0\r\n\x82\xA2\r\n");
+  QTest::newRow("new, as opened") << QByteArray() << aB << 3
+                                  << QByteArray("\x82\xA0\r\n\x82\xA2\r\n");
+  QTest::newRow("new, JIS") << QByteArray() << aB << 1
+                            << QByteArray("\x1B$B$\"\x1B(B\r\n\x1B$B$$\x1B(B\r\n");
+  QTest::newRow("new, EUC-JP") << QByteArray() << aB << 2
+                               << QByteArray("\xA4\xA2\r\n\xA4\xA4\r\n");
+  QTest::newRow("UTF-8 page") << utf8Page << aB << 3
+                              << QByteArray("\xE3\x81\x82\r\n\xE3\x81\x84\r\n");
+  QTest::newRow("UTF-8 page with mark")
+      << bom + utf8Page << aB << 3 << bom + QByteArray("\xE3\x81\x82\r\n\xE3\x81\x84\r\n");
+  QTest::newRow("ASCII only") << QByteArray() << QByteArray("a\r\nb") << 1
+                              << QByteArray("a\r\nb\r\n");
+  QTest::newRow("final break kept single") << QByteArray() << QByteArray("a\r\nb\r\n") << 0
+                                           << QByteArray("a\r\nb\r\n");
+  for (int put = 0; put <= 3; ++put)
+    QTest::addRow("empty, put%d", put) << QByteArray() << QByteArray("") << put << QByteArray();
+  QTest::newRow("binary, no final break")
+      << QByteArray("\x01\x02\xFF" "a\r\nb\nc\rd", 11) << QByteArray() << 0
+      << QByteArray("\x01\x02\xFF" "a\r\nb\nc\rd", 11);
+  // Opened Shift_JIS without a final break, saved unchanged: the break is
+  // added, as for every text written.
+  QTest::newRow("opened, no final break") << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>")
+                                          << QByteArray() << 3
+                                          << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>\r\n");
+}
+
+void MainFormFilesTest::savedBytesOnEveryOutputPath() {
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, text);
+  QFETCH(int, putCode);
+  QFETCH(QByteArray, written);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString out = fx.Path("out.html");
+  if (file.isEmpty()) {
+    f->FileCreate1Execute();
+    fx.prompt->fileNames.push_back(out);
+  } else {
+    QVERIFY(f->FileOpenProc(fx.WriteFile("out.html", file)));
+  }
+  if (!text.isNull()) f->ActiveEditor()->SetText(std::string(text.constData(), size_t(text.size())));
+  AppFlag().PutCode = putCode;
+  QVERIFY(f->FileSave1Execute());
+  QCOMPARE(TWindowFixture::Read(out), written);
+  QVERIFY(!f->SourceCodes()[f->CurrentDoc()].Modified);
+  QVERIFY(fx.prompt->messages.isEmpty());
+}
+
 void MainFormFilesTest::utf8ReplacementIsReported() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
@@ -369,6 +435,46 @@ void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen() {
   QCOMPARE(fx.prompt->messages.value(0),
            QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"));
   if (!closes) QCOMPARE(f->ActiveEditor()->Text(), std::string("text\r\n"));
+}
+
+// The "save changes?" question on a named, modified document: only Yes
+// writes, only Yes and No close; Cancel, or the question closed without an
+// answer, leaves the tab, the text and the file as they were.
+void MainFormFilesTest::closeAsksAndFollowsTheAnswer_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<QByteArray>("onDisk");
+  QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << QByteArray("old\r\n");
+  QTest::newRow("closed without answer") << int(QMessageBox::NoButton) << false
+                                         << QByteArray("old\r\n");
+  QTest::newRow("no") << int(QMessageBox::No) << true << QByteArray("old\r\n");
+  QTest::newRow("yes") << int(QMessageBox::Yes) << true << QByteArray("new old\r\n");
+}
+
+void MainFormFilesTest::closeAsksAndFollowsTheAnswer() {
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  QFETCH(QByteArray, onDisk);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  const QString path = fx.WriteFile("named.html", "old\r\n");
+  QVERIFY(f->FileOpenProc(path));
+  f->ActiveEditor()->SetSelStart(0);
+  f->ActiveEditor()->SetSelText("new ");
+  QVERIFY(f->SourceCodes()[f->CurrentDoc()].Modified);
+  fx.prompt->answers.push_back(QMessageBox::StandardButton(answer));
+  QCOMPARE(f->FileClose1Execute(), closes);
+  QCOMPARE(fx.prompt->messages,
+           QStringList{QString::fromUtf8("ファイルは変更されています。変更を保存しますか？")});
+  QCOMPARE(TWindowFixture::Read(path), onDisk);
+  QCOMPARE(f->DocCount(), closes ? 0 : 1);
+  QCOMPARE(Child<QTabBar>(f, "FileListTab")->count(), closes ? 0 : 1);
+  if (!closes) {
+    QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(0), QStringLiteral("named.html"));
+    QCOMPARE(f->ActiveEditor()->Text(), std::string("new old\r\n"));
+    QVERIFY(f->SourceCodes()[f->CurrentDoc()].Modified);
+    QCOMPARE(f->StatusText(TStatusSlot::Modified), QString::fromUtf8("変更済み"));
+  }
 }
 
 void MainFormFilesTest::closeAllStopsAtCancel() {

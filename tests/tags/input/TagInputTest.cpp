@@ -206,6 +206,69 @@ class TagInputTest : public QObject {
     QCOMPARE(SelectedCaption(), Captions().last());
   }
 
+  // The typed prefix finds its row whatever its case; Enter takes that row.
+  void typedPrefixIgnoresCase_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("entered");
+    QTest::newRow("upper") << "<TA"
+                           << "table"
+                           << "<table>";
+    QTest::newRow("mixed") << "<tA"
+                           << "table"
+                           << "<table>";
+    QTest::newRow("upper, longer") << "<TEXTA"
+                                   << "textarea"
+                                   << "<textarea>";
+    QTest::newRow("attribute, upper") << "<table BO"
+                                      << "border"
+                                      << "<table border=\"\">";
+    QTest::newRow("attribute, mixed") << "<a hReF"
+                                      << "href"
+                                      << "<a href=\"\">";
+  }
+  void typedPrefixIgnoresCase() {
+    QFETCH(QString, keys);
+    QFETCH(QString, selected);
+    QFETCH(QString, entered);
+    Type(keys);
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(SelectedCaption(), selected);
+    Key(Qt::Key_Return);
+    QCOMPARE(Text(), entered);
+  }
+
+  // With no row selected (a Ctrl+click takes the selection away), Up and
+  // Page Up start from the last row, Down and Page Down from the first.
+  void arrowsWithoutSelectedRow_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("last");
+    for (const char* keys : {"<", "<table "}) {
+      const QString list = QString::fromLatin1(keys[1] ? "attributes" : "elements");
+      QTest::addRow("%s, up", qPrintable(list)) << keys << int(Qt::Key_Up) << true;
+      QTest::addRow("%s, page up", qPrintable(list)) << keys << int(Qt::Key_PageUp) << true;
+      QTest::addRow("%s, down", qPrintable(list)) << keys << int(Qt::Key_Down) << false;
+      QTest::addRow("%s, page down", qPrintable(list)) << keys << int(Qt::Key_PageDown) << false;
+    }
+  }
+  void arrowsWithoutSelectedRow() {
+    QFETCH(QString, keys);
+    QFETCH(int, key);
+    QFETCH(bool, last);
+    Type(keys);
+    QVERIFY(ctl_->PopupOpen());
+    QVERIFY(Wnd()->RowCount() > 2);
+    QCOMPARE(Wnd()->SelectedRow(), 0);
+    QTreeView* list = Wnd()->TagListView;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QVERIFY(ctl_->PopupOpen());
+    QCOMPARE(Wnd()->SelectedRow(), -1);
+    Key(Qt::Key(key));
+    QCOMPARE(Wnd()->SelectedRow(), last ? Wnd()->RowCount() - 1 : 0);
+  }
+
   // Typed text is committed as it is, and a space goes on to the attributes.
   void spaceCommitsTypedName() {
     Type("<img ");
