@@ -435,8 +435,7 @@ TEST(CheckCore, BracketHintCountsLongTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto lines = SplitReportLines(Check(c.text, kNoUnknown).ReportText);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "ヒント：タグの括弧の数に注意して下さい｛開始" + std::to_string(c.open) +
+    EXPECT_EQ(lines.empty() ? std::string() : lines[0], "ヒント：タグの括弧の数に注意して下さい｛開始" + std::to_string(c.open) +
                             "/終了" + std::to_string(c.close) + "｝");
   }
 }
