@@ -236,7 +236,7 @@ inline std::string EucToSjis(const std::string& s) {
 // JIS to Shift_JIS by the rules, without a table of held characters.
 inline std::string JisToSjis(const std::string& s) {
   std::string out;
-  enum { kAscii, kKana, kTwo } mode = kAscii;
+  enum { kAscii, kKana, kTwo, kTwo0212 } mode = kAscii;
   const size_t n = s.size();
   for (size_t i = 0; i < n;) {
     const unsigned x = uint8_t(s[i]);
@@ -248,14 +248,18 @@ inline std::string JisToSjis(const std::string& s) {
         mode = kKana;
       else if (seq == "$B" || seq == "$@")
         mode = kTwo;
-      else {
+      else if (s.substr(i + 1, 3) == "$(B" || s.substr(i + 1, 3) == "$(D") {
+        // The four-byte designations of JIS X 0208 and JIS X 0212.
+        mode = s[i + 3] == 'B' ? kTwo : kTwo0212;
+        i += 1;
+      } else {
         out += '?';
         i += 1;
         continue;
       }
       i += 3;
     } else if (x == '\r' || x == '\n') {
-      if (mode == kTwo) mode = kAscii;
+      if (mode == kTwo || mode == kTwo0212) mode = kAscii;
       out += char(x);
       i += 1;
     } else if (x >= 0x80) {
@@ -272,6 +276,17 @@ inline std::string JisToSjis(const std::string& s) {
       if (y < 0x21 || y > 0x7E) {
         out += '?';
         i += 1;
+        continue;
+      }
+      if (mode == kTwo0212) {
+        // As EUC-JP's 8F row: one "?" for a character Shift_JIS lacks.
+        const char32_t u = Table().Jis0212(x | 0x80, y | 0x80);
+        const unsigned code = u ? Table().Own(u) : 0;
+        if (code)
+          PutCode(out, code);
+        else
+          out += u ? "?" : "??";
+        i += 2;
         continue;
       }
       const unsigned code = ReadJis(x, y);

@@ -73,6 +73,8 @@ TEST(KanjiConvert, WholeTextVectors) {
       {JisToEuc, "JisToEuc", "a" + E + "(", "a?("},
       {JisToEuc, "JisToEuc", kIn + "\x30\x21 \x7F", "\xB0\xA1 \x7F"},  // only 21-7E get the top bit
       {JisToSjis, "JisToSjis", E + "$@\x24\x22" + E + "(J", "\x82\xA0"},
+      // The four-byte designation opens a run too; an escape before it is "?".
+      {JisToSjis, "JisToSjis", "\"" + E + E + "$(BB$\r", "\"?\x91\xA2\r"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.in), c.out) << c.name << " " << c.in;
 }
