@@ -1,7 +1,10 @@
 #include "assist/AssistAttach.h"
 
+#include "assist/CreateFormUnit.h"
 #include "assist/HyperLinkUnit.h"
+#include "assist/IFormSettingUnit.h"
 #include "assist/Insert_Img.h"
+#include "assist/Insert_ImgMap.h"
 #include "shell/Anchors.h"
 #include "shell/Commands.h"
 #include "shell/Host.h"
@@ -36,10 +39,28 @@ void AttachAssist(THost& host) {
              .Category = insert,
              .Caption = QString::fromUtf8("イメージマップ挿入"),
              .Needs = TNeeds::Document});
-  c.Declare({.Name = "Insert_InputBox",
+  c.Declare({.Name = "Insert_Form",
              .Category = insert,
-             .Caption = QString::fromUtf8("インプットボックス"),
+             .Caption = QString::fromUtf8("入力フォーム作成"),
+             .Hint = QString::fromUtf8("入力フォームを作成します <form>～</form>"),
              .Needs = TNeeds::Document});
+  c.SetHandler(QStringLiteral("Insert_Form"), [&host = host] { Insert_FormExecute(host); });
+  // The form controls: one dialog, opened on the command's own page.
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } controls[] = {{"Insert_InputBox", "インプットボックス"}, {"Insert_TextBox", "テキストボックス"},
+                  {"Insert_ListBox", "リストボックス"},     {"Insert_CheckBox", "チェックボックス"},
+                  {"Insert_RadioButton", "ラジオボタン"},   {"Insert_Button", "ボタン"}};
+  for (const auto& f : controls) {
+    const QString name = QString::fromLatin1(f.Name);
+    c.Declare({.Name = name,
+               .Category = insert,
+               .Caption = QString::fromUtf8(f.Caption),
+               .Hint = QString::fromUtf8(f.Caption) + QString::fromUtf8("部品を貼付します"),
+               .Needs = TNeeds::Document});
+    c.SetHandler(name, [&host = host, name] { InsertFormObj(host, name); });
+  }
   // The link windows: modeless, one more for each use.
   const struct {
     const char* Name;
@@ -64,6 +85,7 @@ void AttachAssist(THost& host) {
     c.SetHandler(QString::fromLatin1(l.Name), [&host = host, mode] { OpenHyperLink(host, mode); });
   }
   c.SetHandler(QStringLiteral("Insert_Img"), [&host = host] { Insert_ImgExecute(host); });
+  c.SetHandler(QStringLiteral("Insert_ImgMap"), [&host = host] { Insert_ImgMapExecute(host); });
   c.Place(place::kToolMenuDialogs, "Insert_Img");
   c.Place(place::kToolMenuDialogs, "Insert_ImgMap");
   c.Place(place::kToolMenuDialogs, "Insert_InputBox", QString::fromUtf8("フォーム部品挿入"));
@@ -71,5 +93,8 @@ void AttachAssist(THost& host) {
     for (const char* name :
          {"Insert_Img", "Insert_ImgMap", "Insert_A_HREF", "Insert_A_HrefMail", "Insert_A_Name"})
       c.Place(where, name);
-  c.Place(place::kPaletteForm, "Insert_InputBox");
+  for (const char* where : {place::kPaletteForm, place::kTagMenuForm}) {
+    c.Place(where, "Insert_Form");
+    for (const auto& f : controls) c.Place(where, f.Name);
+  }
 }

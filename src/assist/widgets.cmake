@@ -1,6 +1,7 @@
-# The markup assistant dialogs: the image dialog (Insert_Img), and the
-# commands of those still to come, declared so that the menus, the colour
-# tools and the tag palettes show them, disabled.
+# The markup assistant dialogs: the image dialog (Insert_Img), the link
+# windows, the form dialogs and the image map editor, and the commands of
+# those still to come, declared so that the menus, the colour tools and the
+# tag palettes show them, disabled.
 tavix_widget_library(assist_widgets
   ${CMAKE_CURRENT_LIST_DIR}/AssistAttach.h
   ${CMAKE_CURRENT_LIST_DIR}/AssistAttach.cpp
@@ -8,6 +9,14 @@ tavix_widget_library(assist_widgets
   ${CMAKE_CURRENT_LIST_DIR}/Insert_Img.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HyperLinkUnit.h
   ${CMAKE_CURRENT_LIST_DIR}/HyperLinkUnit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CreateFormUnit.h
+  ${CMAKE_CURRENT_LIST_DIR}/CreateFormUnit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IFormSettingUnit.h
+  ${CMAKE_CURRENT_LIST_DIR}/IFormSettingUnit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LBItemAddUnit.h
+  ${CMAKE_CURRENT_LIST_DIR}/LBItemAddUnit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Insert_ImgMap.h
+  ${CMAKE_CURRENT_LIST_DIR}/Insert_ImgMap.cpp
 )
 # Markup reaches the document through the tag code's TagPickupedPaste; the
 # link and map names are checked against the last check's anchor names.

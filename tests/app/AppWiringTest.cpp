@@ -148,6 +148,8 @@ void AppWiringTest::commandTable_data() {
       {"タグ挿入", "Insert_A_HREF", "リンクの設定", ""},
       {"タグ挿入", "Insert_A_HrefMail", "メールの設定", ""},
       {"タグ挿入", "Insert_A_Name", "アンカーの設定", ""},
+      {"タグ挿入", "Insert_Form", "入力フォーム作成", ""},
+      {"タグ挿入", "Insert_ListBox", "リストボックス", ""},
   };
   for (const Row& r : rows)
     QTest::newRow(r.name) << QString::fromUtf8(r.cat) << QString::fromLatin1(r.name)
@@ -336,7 +338,10 @@ void AppWiringTest::barsHoldEveryPartsCommands() {
   };
   QVERIFY(subMenu("画像・リンク") && subMenu("入力フォーム"));
   QCOMPARE(ItemTexts(subMenu("画像・リンク")), ItemTexts(pages->widget(3)));
-  QCOMPARE(ItemTexts(pages->widget(5)), QString::fromUtf8("インプットボックス"));
+  QCOMPARE(ItemTexts(subMenu("入力フォーム")), ItemTexts(pages->widget(5)));
+  QCOMPARE(ItemTexts(pages->widget(5)),
+           QString::fromUtf8("入力フォーム作成|インプットボックス|テキストボックス|リストボックス|"
+                             "チェックボックス|ラジオボタン|ボタン"));
   // The panes hold the checker's views.
   QVERIFY(Child<QWidget>(f, "SourceTreePage")->isAncestorOf(Child<QWidget>(f, "SourceView")));
   QVERIFY(Child<QWidget>(f, "Panel3")->isAncestorOf(Child<QWidget>(f, "ErrorList")));
@@ -381,13 +386,14 @@ void AppWiringTest::laterCommandsStayDisabled() {
   TMainForm* f = MakeProgram(fx);
   f->FileCreate1Execute();
   for (const char* n : {"EditSelectTag", "FileTmpOpen", "FileTmpSave", "ColorPickFull",
-                        "Insert_ImgMap", "Insert_InputBox", "N134"})
+                        "N134"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
   // Commands with their work, and the wizards' stand-in; the tag case
   // waits for a selection.
   for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
                         "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag", "PreviewMode",
-                        "IEPreview", "ViewerOpen", "LivePreview", "Insert_A_HREF", "Insert_A_Name"})
+                        "IEPreview", "ViewerOpen", "LivePreview", "Insert_A_HREF", "Insert_A_Name", "Insert_ImgMap", "Insert_InputBox",
+                        "Insert_Form", "Insert_Button"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   QVERIFY(!Cmd(f, "EditUCase")->isEnabled());
   Cmd(f, "FileCreateWiz")->trigger();
