@@ -1,7 +1,7 @@
 # What `cmake --install` lays out and how CPack makes the Debian package.
 #   bin/tavix, bin/tavix-cli
 #   share/tavix/              ElementList.dat, the default .dat files, help/,
-#                             templates/
+#                             Template/ (the shipped templates)
 #   share/icons/hicolor/      the application icon, SVG and PNG sizes
 #   share/applications/       tavix.desktop
 # The programs find share/tavix from their own folder (TAVIX_DATA_FROM_BIN),
@@ -9,7 +9,6 @@
 install(TARGETS tavix tavix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${TAVIX_INSTALL_DATADIR}
   PATTERN CMakeLists.txt EXCLUDE)
-install(DIRECTORY DESTINATION ${TAVIX_INSTALL_DATADIR}/templates)
 
 set(_icons ${CMAKE_CURRENT_LIST_DIR}/icons)
 install(FILES ${_icons}/tavix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

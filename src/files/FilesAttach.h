@@ -3,8 +3,6 @@
 // window through its THost.
 class THost;
 
-// Puts the file list into its page, and declares the wizard and template
-// commands with their places. Until the wizards exist their commands give
-// an empty document; the template commands stay disabled until their code
-// comes.
+// Puts the file list into its page, and declares the new-file, wizard and
+// template commands with their places and work.
 void AttachFiles(THost& host);

@@ -1,5 +1,5 @@
-# Files and templates: the file list page and its builder thread, and the
-# template and wizard commands (the wizards stand in with an empty document).
+# Files and templates: the file list page and its builder thread, the
+# new-file dialog, the creation wizard and the template commands.
 tavix_widget_library(files_widgets
   ${CMAKE_CURRENT_LIST_DIR}/FilesAttach.h
   ${CMAKE_CURRENT_LIST_DIR}/FilesAttach.cpp
@@ -7,5 +7,13 @@ tavix_widget_library(files_widgets
   ${CMAKE_CURRENT_LIST_DIR}/FileIcons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileListBuild.h
   ${CMAKE_CURRENT_LIST_DIR}/FileListBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CreateNewFileUnit.h
+  ${CMAKE_CURRENT_LIST_DIR}/CreateNewFileUnit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileCreateWizUnit.h
+  ${CMAKE_CURRENT_LIST_DIR}/FileCreateWizUnit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateUi.h
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateUi.cpp
 )
-target_link_libraries(files_widgets PUBLIC files_core shell_host)
+# Skeletons and templates reach the document through the tag code's
+# TagPickupedPaste.
+target_link_libraries(files_widgets PUBLIC files_core shell_host tags_insert)

@@ -16,6 +16,7 @@
 // still whole, so their destructors may still use it.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Complete, so that a lambda connected to the signals below compiles.
@@ -96,6 +97,11 @@ class THost : public QObject {
   // a new document (false, after telling the user, when it cannot be).
   virtual void NewDocument() = 0;
   virtual bool OpenDocument(const QString& path) = 0;
+  // A new document whose first text `fill` puts into its editor (through
+  // the insertion every generated text takes): the document starts
+  // unmodified with nothing to undo, as a loaded file does. Nothing when no
+  // document can be created.
+  virtual void NewDocumentFilled(const std::function<void(TRichEditVx*)>& fill) = 0;
   // Moves the current document's working folder (FolderPath, with its
   // trailing "/"); nothing while no document is open.
   virtual void SetFolderPath(const QString& folder) = 0;

@@ -22,6 +22,7 @@ class TMainFormHost final : public THost {
   std::optional<TSourceCode> DocumentOf(const TRichEditVx* editor) const override;
   void NewDocument() override;
   bool OpenDocument(const QString& path) override;
+  void NewDocumentFilled(const std::function<void(TRichEditVx*)>& fill) override;
   void SetFolderPath(const QString& folder) override;
 
   void SetStatusText(TStatusSlot slot, const QString& text, bool paintNow) override;

@@ -553,9 +553,16 @@ void TMainForm::FormShow() {
   StartGrammarCheck(false);
   Panel4->setCurrentWidget(CurrentEditor());
   if (AppFlag().StartUpFunc == 0) {
-    // NewFileType 1 and 2 name the wizards; they do not exist yet, and an
-    // empty document is what they would start from.
-    FileCreate1Execute();
+    // NewFileType 1 and 2 name the wizards of the files code; without them
+    // (the window alone) an empty document is what they would start from.
+    const int type = AppFlag().NewFileType;
+    const QString wizard = QString::fromLatin1(type == 1   ? "FileCreateWiz"
+                                               : type == 2 ? "HTMLCreateWiz"
+                                                           : "");
+    if (!wizard.isEmpty() && commands_->Has(wizard) && commands_->HasHandler(wizard))
+      commands_->Action(wizard)->trigger();
+    else
+      FileCreate1Execute();
   }
   if (FileListTab->count() == 0) {
     // Create then close: leaves the no-document state fully set up.

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ class TMainForm : public QMainWindow {
 
   // ---- file commands ----
   void FileCreate1Execute();
+  // A new document holding what `fill` inserts, unmodified, nothing to undo.
+  void NewDocumentFilled(const std::function<void(TRichEditVx*)>& fill);
   void FileOpen1Execute();
   // Opens `path` into a new document; false when it could not be opened.
   bool FileOpenProc(const QString& path);

@@ -168,6 +168,25 @@ void TMainForm::FileCreate1Execute() {
   NoteCurrentDocument();
 }
 
+void TMainForm::NewDocumentFilled(const std::function<void(TRichEditVx*)>& fill) {
+  const int before = docCount_;
+  FileCreate1Execute();
+  const int d = CurrentDoc();
+  if (docCount_ == before || d < 0) return;
+  TRichEditVx* ed = editors_[size_t(d)];
+  // The skeleton is the document's starting point, not an edit of it.
+  SuppressChange = true;
+  fill(ed);
+  ed->ResetUndo();
+  sourceCodes_[size_t(d)].Modified = false;
+  SuppressChange = false;
+  SetModifiedPanel(d);
+  ed->setFocus();
+  UpdateStatusBar(false);
+  UpdateCommandStates();
+  StartGrammarCheck(false);
+}
+
 void TMainForm::FileOpen1Execute() {
   const int d = CurrentDoc();
   const QString dir = d >= 0 && !sourceCodes_[size_t(d)].FolderPath.isEmpty()

@@ -59,6 +59,9 @@ void TMainFormHost::NewDocument() {
 bool TMainFormHost::OpenDocument(const QString& path) {
   return form_.FileOpenProc(path);
 }
+void TMainFormHost::NewDocumentFilled(const std::function<void(TRichEditVx*)>& fill) {
+  form_.NewDocumentFilled(fill);
+}
 
 void TMainFormHost::SetFolderPath(const QString& folder) {
   const int d = form_.CurrentDoc();

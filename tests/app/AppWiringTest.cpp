@@ -21,6 +21,7 @@
 #include "app/Wiring.h"
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
+#include "files/CreateNewFileUnit.h"
 #include "shell/Anchors.h"
 #include "shell/Commands.h"
 #include "support/WindowFixture.h"
@@ -385,18 +386,24 @@ void AppWiringTest::laterCommandsStayDisabled() {
   TWindowFixture fx;
   TMainForm* f = MakeProgram(fx);
   f->FileCreate1Execute();
-  for (const char* n : {"EditSelectTag", "FileTmpOpen", "FileTmpSave", "ColorPickFull",
-                        "N134"})
+  for (const char* n : {"EditSelectTag", "ColorPickFull", "N134"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
-  // Commands with their work, and the wizards' stand-in; the tag case
-  // waits for a selection.
+  // Commands with their work; the tag case waits for a selection.
+  for (const char* n : {"FileTmpOpen", "FileTmpSave", "FileTmpInsert", "HTMLCreateWiz"})
+    QVERIFY2(Cmd(f, n)->isEnabled(), n);
   for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
                         "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag", "PreviewMode",
                         "IEPreview", "ViewerOpen", "LivePreview", "Insert_A_HREF", "Insert_A_Name", "Insert_ImgMap", "Insert_InputBox",
                         "Insert_Form", "Insert_Button"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   QVERIFY(!Cmd(f, "EditUCase")->isEnabled());
+  // The new-file dialog's first entry, "空のHTML文書".
+  fx.prompt->onExec = [](QDialog* d) {
+    static_cast<TCreateNewFile*>(d)->Button1Click();
+    return d->result();
+  };
   Cmd(f, "FileCreateWiz")->trigger();
+  fx.prompt->onExec = nullptr;
   QCOMPARE(f->DocCount(), 2);
   // With no document the document commands, menus and palettes go off.
   QVERIFY(f->FileClose1Execute());

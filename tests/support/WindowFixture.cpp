@@ -34,6 +34,10 @@ TMainForm* TWindowFixture::Make() {
   if (!QFileInfo::exists(Path(QStringLiteral("ElementList.dat"))))
     QFile::copy(qEnvironmentVariable("TAVIX_DATA_DIR") + QStringLiteral("/ElementList.dat"),
                 Path(QStringLiteral("ElementList.dat")));
+  // Window tests start with an empty document rather than the new-file
+  // dialog the default NewFileType asks for, unless they say otherwise.
+  if (!QFileInfo::exists(Path(QStringLiteral("tavix.ini"))))
+    WriteSetting("tavix.ini", "[General]\r\nNewFileType=0\r\n");
   ResetSettingsStore();
   UserTags().clear();
   AppFlag() = DefaultAppFlag();
