@@ -4,6 +4,7 @@
 #include "check/CheckAttach.h"
 #include "files/FilesAttach.h"
 #include "preview/PreviewAttach.h"
+#include "shell/AppConfig.h"
 #include "shell/Host.h"
 #include "shell/SearchUi.h"
 #include "tags/TagAttach.h"
@@ -20,4 +21,5 @@ void AttachWindowParts(THost& host) {
   AttachPreview(host);
   AttachFiles(host);
   AttachAssist(host);
+  AttachConfiguration(host);
 }

@@ -288,8 +288,10 @@ bool SaveKeyList(const std::vector<std::string>& lines) {
 bool AssignShortcut(std::string_view caption, std::string_view shortcutText) {
   // A missing file is an empty list: the assignment is still made.
   std::vector<std::string> lines = DataFiles::ReadLines(DatPath(kKeyListFile));
+  // The line of this very command: its caption part equal, not merely
+  // containing it ("検索" must not take the line of "検索(&F)").
   for (auto it = lines.begin(); it != lines.end(); ++it) {
-    if (SjisFind(*it, caption) != std::string::npos) {
+    if (ParseKeyListLine(*it).Caption == caption) {
       lines.erase(it);
       break;
     }

@@ -178,8 +178,8 @@ TKeyListEntry ParseKeyListLine(std::string_view line);
 // Writes the given lines as KeyList.dat.
 bool SaveKeyList(const std::vector<std::string>& lines);
 // The assign button: reads KeyList.dat (missing = empty), deletes the first
-// line containing `caption` anywhere, appends caption{shortcutText}, writes
-// the file at once. KeyList() is not changed until the next LoadAppSettings.
+// line whose caption part equals `caption`, appends caption{shortcutText},
+// writes the file at once. KeyList() is not changed until the next LoadAppSettings.
 bool AssignShortcut(std::string_view caption, std::string_view shortcutText);
 // Formats one KeyList.dat line.
 std::string KeyListLine(std::string_view caption, QKeyCombination shortcut, bool hasShortcut);

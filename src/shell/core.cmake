@@ -1,5 +1,6 @@
 # Settings store and data files: the INI file, the .dat lists and where they
-# live; searching a document's text (TextSearch).
+# live; searching a document's text (TextSearch); what the configuration
+# dialog edits (ConfigModel).
 tavix_core_library(shell_core
   ${CMAKE_CURRENT_LIST_DIR}/IniStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoredText.cpp
@@ -8,6 +9,8 @@ tavix_core_library(shell_core
   ${CMAKE_CURRENT_LIST_DIR}/AppSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SafeWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigModel.cpp
 )
 # Qt's file headers pull in <chrono>, whose literals have no Shift_JIS form.
 # These files hold no Japanese text, so they keep the default character set;

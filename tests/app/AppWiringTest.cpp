@@ -386,10 +386,10 @@ void AppWiringTest::laterCommandsStayDisabled() {
   TWindowFixture fx;
   TMainForm* f = MakeProgram(fx);
   f->FileCreate1Execute();
-  for (const char* n : {"EditSelectTag", "ColorPickFull", "N134"})
+  for (const char* n : {"EditSelectTag", "ColorPickFull"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
   // Commands with their work; the tag case waits for a selection.
-  for (const char* n : {"FileTmpOpen", "FileTmpSave", "FileTmpInsert", "HTMLCreateWiz"})
+  for (const char* n : {"FileTmpOpen", "FileTmpSave", "FileTmpInsert", "HTMLCreateWiz", "N134"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
                         "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag", "PreviewMode",

@@ -358,15 +358,17 @@ TEST_F(AppSettingsTest, PathsOutsideShiftJisRoundTrip) {
   EXPECT_EQ(ini.find("\nFontSize="), ini.rfind("\nFontSize="));
 }
 
-TEST_F(AppSettingsTest, AssignShortcutReplacesFirstLineContainingCaption) {
+TEST_F(AppSettingsTest, AssignShortcutReplacesTheLineOfThatCaption) {
   ShipDefaults();
   WriteFile(File("KeyList.dat"), "検索(&F){Ctrl+F}\r\nボディ要素先頭に移動(&B){F2}\r\n");
-  // The caption "検索" is found inside "検索(&F)": that line goes.
+  // "検索" merely occurs inside "検索(&F)": that line stays.
   ASSERT_TRUE(AssignShortcut("検索", "Ctrl+Shift+F"));
   EXPECT_EQ(ReadFile(File("KeyList.dat")),
-            "ボディ要素先頭に移動(&B){F2}\r\n検索{Ctrl+Shift+F}\r\n");
+            "検索(&F){Ctrl+F}\r\nボディ要素先頭に移動(&B){F2}\r\n検索{Ctrl+Shift+F}\r\n");
+  ASSERT_TRUE(AssignShortcut("検索", "F9"));
   ASSERT_TRUE(AssignShortcut("ボディ要素先頭に移動(&B)", ""));
-  EXPECT_EQ(ReadFile(File("KeyList.dat")), "検索{Ctrl+Shift+F}\r\nボディ要素先頭に移動(&B){}\r\n");
+  EXPECT_EQ(ReadFile(File("KeyList.dat")),
+            "検索(&F){Ctrl+F}\r\n検索{F9}\r\nボディ要素先頭に移動(&B){}\r\n");
 
   testfiles::Remove(File("KeyList.dat"));
   ASSERT_TRUE(AssignShortcut("上書き保存(&S)", "F12"));
