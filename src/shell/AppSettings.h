@@ -23,6 +23,10 @@
 using TColor = std::uint32_t;
 
 constexpr int kMaxDocuments = 901;
+// The largest file the window opens. The editor holds a file several times
+// over (its bytes, the decoded text, the layout), so a larger one would take
+// the memory of the whole machine; it is refused with a message instead.
+constexpr std::int64_t kMaxOpenBytes = std::int64_t(512) << 20;
 
 struct TApplicationFlag {
   // [Editor] colours and bold

@@ -209,6 +209,13 @@ bool TMainForm::FileOpenProc(const QString& path) {
                   QString::fromUtf8("通常のファイルではないため開けません。\n%1").arg(path));
     return false;
   }
+  if (info.size() > kMaxOpenBytes) {
+    prompt_->Tell(this, QMessageBox::Warning,
+                  QString::fromUtf8("ファイルが大きすぎるため開けません（%1 MB まで）。\n%2")
+                      .arg(kMaxOpenBytes >> 20)
+                      .arg(path));
+    return false;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     prompt_->Tell(
