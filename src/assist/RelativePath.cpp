@@ -9,7 +9,9 @@ std::optional<QString> GetRelativePath(const QString& documentFileName, const QS
   if (documentFileName.isEmpty()) return std::nullopt;
   const QString doc = QDir::cleanPath(documentFileName);
   const QString file = QDir::cleanPath(target);
-  if (QDir::isRelativePath(file) || QDir::isRelativePath(doc)) return target;
+  // Only a name from "/" is absolute here: Qt would also take ":name" for a
+  // (resource) path, which "./:name" cleans to.
+  if (!file.startsWith(u'/') || !doc.startsWith(u'/')) return target;
   // Folder names; the last name of each path is its file.
   QStringList base = doc.split(u'/', Qt::SkipEmptyParts);
   QStringList to = file.split(u'/', Qt::SkipEmptyParts);

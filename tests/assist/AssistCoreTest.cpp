@@ -43,6 +43,9 @@ TEST(GetRelativePath, FromTheDocumentsFolder) {
       {"/site//docs/./index.html", "/site/docs/../img/a.gif", "../img/a.gif"},
       {"/index.html", "/a.gif", "a.gif"},
       {"/site/docs/index.html", "a.gif", "a.gif"},
+      // A colon starts no absolute name.
+      {"/site/docs/index.html", "./:a.gif", "./:a.gif"},
+      {"/site/docs/index.html", ":a.gif", ":a.gif"},
   };
   for (const auto& c : cases) {
     const std::optional<QString> got = assist::GetRelativePath(P(c.doc), P(c.target));
