@@ -30,12 +30,11 @@ int main(int argc, char** argv) {
   AttachWindowParts(mainForm.Host());
   // Other windows (colour pickers, tag setting, completion pop-up, table,
   // form and wizard windows, go-to-line) are created by their own code.
-  mainForm.show();
-
   // Files named on the command line open as the open command opens them,
-  // so the desktop's "open with" works.
-  const QStringList args = QApplication::arguments();
-  for (int i = 1; i < args.size(); ++i) mainForm.FileOpenProc(args[i]);
+  // so the desktop's "open with" works; they take the place of the start-up
+  // document.
+  mainForm.SetStartFiles(QApplication::arguments().mid(1));
+  mainForm.show();
 
   return app.exec();
 }

@@ -167,6 +167,7 @@ void LoadAppSettings(bool full) {
     w.Width = opt("Width");
     w.Height = opt("Height");
     w.Splitter1 = ini.ReadInteger("Window", "Splitter1", w.Splitter1);
+    w.ErrorListHeight = ini.ReadInteger("Window", "ErrorListHeight", w.ErrorListHeight);
     w.SourceTreeView = ini.ReadBool("Toolbars", "SourceTreeView", true);
     w.SourceCheckView = ini.ReadBool("Toolbars", "SourceCheckView", true);
     w.GeneralToolbar = ini.ReadBool("Toolbars", "GeneralToolbar", true);
@@ -236,6 +237,9 @@ bool SaveAppSettings(const TWindowSettings& w, bool maximised) {
   if (AppFlag().ExtPreviewRunning) return false;
   bool ok = SaveFileHistory();
   IniStore& ini = SettingsIni();
+  // The panes' sizes are the user's choice in either state.
+  ini.WriteInteger("Window", "Splitter1", w.Splitter1);
+  ini.WriteInteger("Window", "ErrorListHeight", w.ErrorListHeight);
   if (maximised) {
     // The geometry and bar keys keep the values of the last normal exit.
     ini.WriteBool("Window", "Maxmize", true);
@@ -244,7 +248,6 @@ bool SaveAppSettings(const TWindowSettings& w, bool maximised) {
     if (w.Left) ini.WriteInteger("Window", "Left", *w.Left);
     if (w.Width) ini.WriteInteger("Window", "Width", *w.Width);
     if (w.Height) ini.WriteInteger("Window", "Height", *w.Height);
-    ini.WriteInteger("Window", "Splitter1", w.Splitter1);
     ini.WriteBool("Toolbars", "SourceTreeView", w.SourceTreeView);
     ini.WriteBool("Toolbars", "SourceCheckView", w.SourceCheckView);
     ini.WriteBool("Toolbars", "GeneralToolbar", w.GeneralToolbar);

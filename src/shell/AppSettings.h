@@ -120,8 +120,11 @@ TApplicationFlag DefaultAppFlag();
 // ---- Window and toolbar keys (read only by a full load, written at close) ----
 struct TWindowSettings {
   // Unset when the INI file has no such key: keep the window's own geometry.
+  // The frame's position (as the window manager places it) and the inside's
+  // size.
   std::optional<int> Top, Left, Width, Height;
   int Splitter1 = 209;
+  int ErrorListHeight = 101;  // the error list's pane under the editors
   bool Maxmize = false;
   // [Toolbars]
   bool SourceTreeView = true;
@@ -148,9 +151,10 @@ const TWindowSettings& LoadedWindowSettings();
 // then applies the window keys, the shortcuts and the user-tag menu.
 void LoadAppSettings(bool full);
 
-// What the close handler writes: FileHistory.dat from FileHistoryList(); if
-// `maximised` (window not in its normal state) only Maxmize=1, otherwise the
-// geometry, Splitter1, the eight Toolbars keys from `window` and Maxmize=0;
+// What the close handler writes: FileHistory.dat from FileHistoryList();
+// Splitter1 and ErrorListHeight; if `maximised` (window not in its normal
+// state) Maxmize=1, otherwise the geometry, the eight Toolbars keys from
+// `window` and Maxmize=0;
 // then flushes. Saves nothing while an external preview runs (returns false).
 // Returns false also when a file could not be written.
 bool SaveAppSettings(const TWindowSettings& window, bool maximised);

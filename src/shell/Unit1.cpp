@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
@@ -360,7 +361,12 @@ void TMainForm::BuildPanes() {
   connect(FileListTab, &QTabBar::currentChanged, this, [this](int) { FileListTabChange(); });
   right->addWidget(FileListTab);
 
-  Panel4 = new QStackedWidget(Panel2);
+  // The editors over the error list, with a splitter between them.
+  Splitter2 = new QSplitter(Qt::Vertical, Panel2);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2->setHandleWidth(4);
+  Splitter2->setChildrenCollapsible(false);
+  Panel4 = new QStackedWidget(Splitter2);
   Panel4->setObjectName(QStringLiteral("Panel4"));
   Dummy = new TRichEditVx(Panel4);
   Dummy->setObjectName(QStringLiteral("Dummy"));
@@ -379,11 +385,11 @@ void TMainForm::BuildPanes() {
   (new QVBoxLayout(WebBrowser))->setContentsMargins(0, 0, 0, 0);
   Panel4->addWidget(WebBrowser);
   Panel4->setCurrentWidget(Dummy);
-  right->addWidget(Panel4, 1);
+  Splitter2->addWidget(Panel4);
+  right->addWidget(Splitter2, 1);
 
-  Panel3 = new QWidget(Panel2);
+  Panel3 = new QWidget(Splitter2);
   Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->setFixedHeight(101);
   Panel3Layout = new QVBoxLayout(Panel3);
   Panel3Layout->setContentsMargins(0, 0, 0, 0);
   Panel3Layout->setSpacing(0);
@@ -409,7 +415,11 @@ void TMainForm::BuildPanes() {
     });
   }
   Panel3Layout->addWidget(QuickCommandBar);
-  right->addWidget(Panel3);
+  // At least the buttons and a few rows of the list.
+  Panel3->setMinimumHeight(QuickCommandBar->sizeHint().height() + 40);
+  Splitter2->addWidget(Panel3);
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);
 
   Splitter1->addWidget(Panel1);
   Splitter1->addWidget(Panel2);
@@ -450,24 +460,32 @@ void TMainForm::BuildStatusBar() {
 
 void TMainForm::RestoreWindow() {
   const TWindowSettings& w = LoadedWindowSettings();
-  // Geometry from the Window keys, kept on the screen.
-  QRect geom(0, 0, 979, 655);
+  // The frame's position and the inside's size from the Window keys, kept
+  // on the screen. Without keys the first showing widens it for the bars
+  // (FitBars).
+  QSize outer(979, 655);
+  fitBars_ = !w.Width;
+  if (w.Width) outer.setWidth(*w.Width);
+  if (w.Height) outer.setHeight(*w.Height);
+  QRect frame(QPoint(0, 0), outer);
   if (QScreen* screen = QApplication::primaryScreen()) {
     const QRect avail = screen->availableGeometry();
-    geom.moveCenter(avail.center());
-    if (w.Width) geom.setWidth(*w.Width);
-    if (w.Height) geom.setHeight(*w.Height);
-    if (w.Left) geom.moveLeft(*w.Left);
-    if (w.Top) geom.moveTop(*w.Top);
-    geom.setWidth(std::clamp(geom.width(), 200, avail.width()));
-    geom.setHeight(std::clamp(geom.height(), 150, avail.height()));
-    geom.moveLeft(std::clamp(geom.left(), avail.left(), avail.right() - geom.width() + 1));
-    geom.moveTop(std::clamp(geom.top(), avail.top(), avail.bottom() - geom.height() + 1));
+    frame.moveCenter(avail.center());
+    if (w.Left) frame.moveLeft(*w.Left);
+    if (w.Top) frame.moveTop(*w.Top);
+    frame.setWidth(std::clamp(frame.width(), 200, avail.width()));
+    frame.setHeight(std::clamp(frame.height(), 150, avail.height()));
+    frame.moveLeft(std::clamp(frame.left(), avail.left(), avail.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), avail.top(), avail.bottom() - frame.height() + 1));
   }
-  resize(geom.size());
-  move(geom.topLeft());
+  // move() places the frame, resize() sizes the inside: what FormClose
+  // saves, so the window comes back where it was, however wide the frame.
+  resize(frame.size());
+  move(frame.topLeft());
   const int split = std::max(0, w.Splitter1);
-  Splitter1->setSizes({split, std::max(1, geom.width() - split)});
+  Splitter1->setSizes({split, std::max(1, frame.width() - split)});
+  const int errors = std::max(Panel3->minimumHeight(), w.ErrorListHeight);
+  Splitter2->setSizes({std::max(1, frame.height() - errors), errors});
 
   const bool keys[8] = {w.GeneralToolbar, w.SearchToolbar,  w.ColorToolbar,
                         w.PathToolBar,    w.TagListToolBar, w.RimitBrowseToolbar,
@@ -522,9 +540,45 @@ void TMainForm::Splitter1Moved() {
   // The pages' own layouts follow the pane's width.
 }
 
+int TMainForm::BarsWidth() const {
+  // The widest row of bands, as BuildToolBars lays them out.
+  const std::initializer_list<std::initializer_list<QToolBar*>> rows = {
+      {ToolBar1}, {ToolBar3, ToolBar5}, {ToolBar6, ToolBar13}, {PageControl1Band}};
+  int widest = 0;
+  for (const auto& row : rows) {
+    int w = 0;
+    for (QToolBar* tb : row) w += tb->sizeHint().width() + 8;
+    widest = std::max(widest, w);
+  }
+  return widest;
+}
+
+void TMainForm::FitBars() {
+  // The bands are filled by the other subsystems after creation, so their
+  // widths are known only now. The default window holds every band whole.
+  if (!std::exchange(fitBars_, false) || windowState() != Qt::WindowNoState) return;
+  QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  const int want = std::min(avail.width(), BarsWidth());
+  if (want <= width()) return;
+  QRect frame(pos(), QSize(want, height()));
+  frame.moveLeft(std::clamp(frame.left() - (want - width()) / 2, avail.left(),
+                            avail.right() - frame.width() + 1));
+  resize(frame.size());
+  move(frame.topLeft());
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!shown_) FormShow();
+  if (!shown_) {
+    FitBars();
+    FormShow();
+  }
+}
+
+void TMainForm::SetStartFiles(const QStringList& paths) {
+  startFiles_ = paths;
 }
 
 void TMainForm::TagDataLoad() {
@@ -552,7 +606,10 @@ void TMainForm::FormShow() {
   if (!elementLoadError_.isEmpty()) prompt_->Tell(this, QMessageBox::Warning, elementLoadError_);
   StartGrammarCheck(false);
   Panel4->setCurrentWidget(CurrentEditor());
-  if (AppFlag().StartUpFunc == 0) {
+  // Files named on the command line open in place of the start-up document.
+  const QStringList files = std::exchange(startFiles_, {});
+  for (const QString& path : files) FileOpenProc(path);
+  if (AppFlag().StartUpFunc == 0 && docCount_ == 0) {
     // NewFileType 1 and 2 name the wizards of the files code; without them
     // (the window alone) an empty document is what they would start from.
     const int type = AppFlag().NewFileType;
@@ -645,11 +702,14 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
   TWindowSettings w = LoadedWindowSettings();
-  const QRect g = geometry();
-  w.Top = g.top();
-  w.Left = g.left();
-  w.Width = g.width();
-  w.Height = g.height();
+  // The frame's place (move() puts the frame there) and the inside's size
+  // (what resize() sets): saving the inside's place, as before, moved the
+  // window down and right by the frame at every start.
+  w.Top = pos().y();
+  w.Left = pos().x();
+  w.Width = width();
+  w.Height = height();
+  w.ErrorListHeight = Panel3->isHidden() ? w.ErrorListHeight : Panel3->height();
   w.Splitter1 = Panel1->width();  // a hidden pane keeps its last width
   bool* keys[8] = {&w.GeneralToolbar, &w.SearchToolbar,      &w.ColorToolbar,   &w.PathToolBar,
                    &w.TagListToolBar, &w.RimitBrowseToolbar, &w.SourceTreeView, &w.SourceCheckView};

@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -103,6 +105,9 @@ class TMainForm : public QMainWindow {
   void Quendle1Click();
   void N27Click();
   void A3Click();
+  // Files to open when the window is first shown, in place of the start-up
+  // function's empty document (the command line's).
+  void SetStartFiles(const QStringList& paths);
   // After the configuration dialog's OK: reloads the settings, applies the
   // history and shortcuts again and tells the subsystems.
   void ReloadSettings();
@@ -135,6 +140,8 @@ class TMainForm : public QMainWindow {
   void BuildStatusBar();
   void ConnectStateSignals();
   void RestoreWindow();
+  int BarsWidth() const;
+  void FitBars();
   void RefreshPathBarList();
   void ApplyView(const QString& name);
   void TagDataLoad();
@@ -161,6 +168,8 @@ class TMainForm : public QMainWindow {
   QString elementLoadError_;  // reported once the window is shown
   std::vector<QAction*> viewActions_;
   bool shown_ = false;
+  QStringList startFiles_;
+  bool fitBars_ = false;  // no saved size: widen for the bars when shown
   bool completionOpen_ = false;
   QPointer<TRichEditVx> noticedCurrent_;  // the last current editor announced
 
@@ -199,6 +208,7 @@ class TMainForm : public QMainWindow {
   QPushButton* Button1 = nullptr;
   QLineEdit* FindText = nullptr;
   QSplitter* Splitter1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
   QWidget* Panel1 = nullptr;
   QTabWidget* PageControl2 = nullptr;
   QWidget* MediaViewerPage = nullptr;

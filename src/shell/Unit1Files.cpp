@@ -249,6 +249,8 @@ bool TMainForm::FileOpenProc(const QString& path) {
   {
     const QSignalBlocker block(FileListTab);
     const int t = FileListTab->addTab(QFileInfo(path).fileName());
+    // Pages of the same name in different folders differ here.
+    FileListTab->setTabToolTip(t, absolute);
     tabDocs_[size_t(t)] = slot;
     FileListTab->setCurrentIndex(t);
   }
@@ -387,7 +389,10 @@ bool TMainForm::SaveDocumentAs(int doc) {
     return false;
   }
   for (int t = 0; t < docCount_; ++t)
-    if (tabDocs_[size_t(t)] == doc) FileListTab->setTabText(t, QFileInfo(sc.FileName).fileName());
+    if (tabDocs_[size_t(t)] == doc) {
+      FileListTab->setTabText(t, QFileInfo(sc.FileName).fileName());
+      FileListTab->setTabToolTip(t, sc.FileName);
+    }
   return true;
 }
 
@@ -422,9 +427,12 @@ bool TMainForm::FileSaveAllExecute() {
 
 bool TMainForm::FileClosed(int slot) {
   if (!sourceCodes_[size_t(slot)].Modified) return true;
+  // Named, so that the question is clear among several open pages.
+  const QString& name = sourceCodes_[size_t(slot)].FileName;
   const auto answer =
       prompt_->Ask(this, QMessageBox::Information,
-                   QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"),
+                   QString::fromUtf8("ファイルは変更されています。変更を保存しますか？\n%1")
+                       .arg(name.isEmpty() ? Untitled() : name),
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::No) return true;
   if (answer != QMessageBox::Yes) return false;

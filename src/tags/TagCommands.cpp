@@ -68,7 +68,9 @@ void DeclareTagCommands(TCommandRegistry& c) {
   put(place::kToolBar1DeleteTag, {"EditDelBackTag", "EditDelNextTag"});
 
   // Whole-document colouring; also the quick button "ソース再色分け".
-  c.Declare({.Name = QStringLiteral("PaintTag"), .Caption = QString::fromUtf8("タグ色分け")});
+  c.Declare({.Name = QStringLiteral("PaintTag"),
+             .Caption = QString::fromUtf8("タグ色分け"),
+             .Needs = TNeeds::Document});
   c.Place(QString::fromLatin1(place::kQuickRecolour), QStringLiteral("PaintTag"),
           QString::fromUtf8("ソース再色分け"));
 

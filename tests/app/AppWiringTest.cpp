@@ -321,7 +321,8 @@ void AppWiringTest::barsHoldEveryPartsCommands() {
            QString::fromUtf8("ソース編集(F6)|簡易プレビュ(F5)|IEでプレビュー|NNでプレビュー|"
                              "ソース再色分け"));
   QVERIFY(!Child<QToolButton>(f, place::kQuickPreview)->isEnabled());
-  QVERIFY(Child<QToolButton>(f, place::kQuickRecolour)->isEnabled());
+  // No document yet: nothing to recolour.
+  QVERIFY(!Child<QToolButton>(f, place::kQuickRecolour)->isEnabled());
   // Every palette page holds its buttons; the image/link and form pages
   // those of the markup dialogs.
   auto* pages = Child<QTabWidget>(f, "PageControl1");
@@ -411,7 +412,12 @@ void AppWiringTest::laterCommandsStayDisabled() {
   for (const char* n : {"Insert_B", "FirstInsert1", "EditSelectAll1", "FindSimple", "FindNext",
                         "Insert_Img", "EditDelNextTag"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
-  QVERIFY(Cmd(f, "PaintTag")->isEnabled());  // checks for a document itself
+  // Nothing to recolour: the command and its quick button are off.
+  QVERIFY(!Cmd(f, "PaintTag")->isEnabled());
+  QVERIFY(!Child<QToolButton>(f, place::kQuickRecolour)->isEnabled());
+  f->FileCreate1Execute();
+  QVERIFY(Child<QToolButton>(f, place::kQuickRecolour)->isEnabled());
+  QVERIFY(f->FileClose1Execute());
   QVERIFY(!Child<QMenu>(f, "TagInsertMenu")->menuAction()->isEnabled());
   QVERIFY(!Child<QMenu>(f, "UserTagMenu")->menuAction()->isEnabled());
   QVERIFY(!Child<QTabWidget>(f, "PageControl1")->isEnabled());

@@ -236,6 +236,7 @@ TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars) {
   w.Width = 700;
   w.Height = 500;
   w.Splitter1 = 250;
+  w.ErrorListHeight = 180;
   w.SearchToolbar = false;
   w.RimitBrowseToolbar = false;
   ASSERT_TRUE(SaveAppSettings(w, false));
@@ -252,6 +253,7 @@ TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars) {
   EXPECT_EQ(r.Width, 700);
   EXPECT_EQ(r.Height, 500);
   EXPECT_EQ(r.Splitter1, 250);
+  EXPECT_EQ(r.ErrorListHeight, 180);
   EXPECT_FALSE(r.Maxmize);
   EXPECT_FALSE(r.SearchToolbar);
   EXPECT_FALSE(r.RimitBrowseToolbar);
@@ -260,7 +262,9 @@ TEST_F(AppSettingsTest, CloseSaveWritesHistoryGeometryAndBars) {
   EXPECT_EQ(AppFlag().PutCode, 1);
 }
 
-TEST_F(AppSettingsTest, ClosingMaximisedWritesOnlyMaxmize) {
+// Maximised, the geometry and the bars keep the last normal exit's values;
+// the panes' sizes are kept as the user left them.
+TEST_F(AppSettingsTest, ClosingMaximisedKeepsGeometryAndBars) {
   ShipDefaults();
   const std::string before =
       "[Window]\r\nTop=1\r\nLeft=2\r\nWidth=3\r\nHeight=4\r\nSplitter1=99\r\nMaxmize=0\r\n"
@@ -271,10 +275,12 @@ TEST_F(AppSettingsTest, ClosingMaximisedWritesOnlyMaxmize) {
   TWindowSettings w;
   w.Top = 100;
   w.Splitter1 = 300;
+  w.ErrorListHeight = 140;
   w.ColorToolbar = true;
   ASSERT_TRUE(SaveAppSettings(w, true));
   std::string want = before;
-  want.replace(want.find("Maxmize=0"), 9, "Maxmize=1");
+  want.replace(want.find("Splitter1=99"), 12, "Splitter1=300");
+  want.replace(want.find("Maxmize=0"), 9, "Maxmize=1\r\nErrorListHeight=140");
   EXPECT_EQ(ReadFile(File("tavix.ini")), want);
 }
 

@@ -432,8 +432,10 @@ void MainFormFilesTest::closeKeepsDocumentWhenSaveDoesNotHappen() {
     fx.prompt->fileNames.push_back(saveAsAnswer.isEmpty() ? QString() : fx.Path(saveAsAnswer));
   QCOMPARE(f->FileClose1Execute(), closes);
   QCOMPARE(f->DocCount(), closes ? 0 : 1);
+  // The question names the file.
   QCOMPARE(fx.prompt->messages.value(0),
-           QString::fromUtf8("ファイルは変更されています。変更を保存しますか？"));
+           QString::fromUtf8("ファイルは変更されています。変更を保存しますか？\n") +
+               (untitled ? QStringLiteral("(notitled)") : fx.Path("blocker/named.html")));
   if (!closes) QCOMPARE(f->ActiveEditor()->Text(), std::string("text\r\n"));
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -45,6 +47,12 @@ class MainFormWindowTest : public QObject {
   void placesTakeOtherPartsCommands();
   void currentDocumentSignal();
   void destroyVisibleActiveWindow();
+  void frameComesBackWhereItWas();
+  void paneSizesRemembered_data();
+  void paneSizesRemembered();
+  void defaultSizeHoldsTheBars();
+  void startFilesTakeTheStartDocumentsPlace();
+  void tabsTellTheirPath();
 };
 
 void MainFormWindowTest::barsRestoredAndSaved() {
@@ -423,6 +431,143 @@ void MainFormWindowTest::destroyVisibleActiveWindow() {
     QApplication::clipboard()->setText(QStringLiteral("after"));
     QCoreApplication::processEvents();
   }
+}
+
+// The frame's place is saved and restored, not the inside's: a window
+// started again comes back to the same place and size, however wide the
+// frame.
+void MainFormWindowTest::frameComesBackWhereItWas() {
+  TWindowFixture fx;
+  fx.WriteSetting("tavix.ini",
+                  "[Window]\r\nLeft=40\r\nTop=60\r\nWidth=1100\r\nHeight=600\r\n"
+                  "[General]\r\nStartUpFunc=1\r\n");
+  QRect first;
+  for (int run = 0; run < 3; ++run) {
+    TMainForm* f = fx.Make();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCoreApplication::processEvents();
+    // The frame has a width of its own here, as under a window manager.
+    QVERIFY(f->frameGeometry() != f->geometry());
+    if (run == 0) {
+      first = f->frameGeometry();
+      QCOMPARE(first.topLeft(), QPoint(40, 60));
+      QCOMPARE(f->size(), QSize(1100, 600));
+    }
+    QCOMPARE(f->frameGeometry(), first);
+    QVERIFY(f->close());
+    fx.form.reset();
+  }
+}
+
+void MainFormWindowTest::paneSizesRemembered_data() {
+  QTest::addColumn<bool>("maximised");
+  QTest::newRow("normal") << false;
+  QTest::newRow("maximised") << true;
+}
+
+// The left pane's width and the error list's height (a splitter against the
+// editors) survive a restart, also when the window was closed maximised.
+void MainFormWindowTest::paneSizesRemembered() {
+  QFETCH(bool, maximised);
+  TWindowFixture fx;
+  fx.WriteSetting("tavix.ini", "[Window]\r\nWidth=1000\r\nHeight=700\r\n");
+  TMainForm* f = fx.Make();
+  f->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f));
+  auto* split = Child<QSplitter>(f, "Splitter2");
+  auto* errors = Child<QWidget>(f, "Panel3");
+  QCOMPARE(split->indexOf(errors), 1);
+  QCOMPARE(split->indexOf(Child<QWidget>(f, "Panel4")), 0);
+  QCOMPARE(errors->height(), 101);  // the first start's height
+  if (maximised) {
+    f->showMaximized();
+    QTRY_VERIFY(f->isMaximized());
+  }
+  const int total = split->sizes().value(0) + split->sizes().value(1);
+  split->setSizes({total - 180, 180});
+  Child<QSplitter>(f, "Splitter1")->setSizes({320, 600});
+  QVERIFY(f->close());
+  fx.form.reset();
+
+  TMainForm* g = fx.Make();
+  g->show();
+  QVERIFY(QTest::qWaitForWindowExposed(g));
+  QCOMPARE(g->isMaximized(), maximised);
+  QCOMPARE(Child<QWidget>(g, "Panel3")->height(), 180);
+  QCOMPARE(Child<QWidget>(g, "Panel1")->width(), 320);
+}
+
+// Without saved keys the window is wide enough for every band: none hides
+// buttons behind an extension arrow.
+void MainFormWindowTest::defaultSizeHoldsTheBars() {
+  TWindowFixture fx;
+  fx.WriteSetting("tavix.ini", "[General]\r\nStartUpFunc=1\r\n");
+  TMainForm* f = fx.Make();
+  // A band as wide as the other subsystems make theirs, filled after creation.
+  auto* filter = Child<QToolBar>(f, "ToolBar13");
+  auto* wide = new QLabel(QString(120, QChar(0x3042)), filter);
+  filter->addWidget(wide);
+  f->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f));
+  QCoreApplication::processEvents();
+  if (f->screen()->availableGeometry().width() < 1400) QSKIP("screen too narrow");
+  QTRY_VERIFY(wide->isVisible());
+  QVERIFY(f->frameGeometry().width() > 979);
+  for (const char* n : {"ToolBar1", "ToolBar3", "ToolBar5", "ToolBar6", "ToolBar13"}) {
+    auto* tb = Child<QToolBar>(f, n);
+    QVERIFY2(tb->width() >= tb->sizeHint().width(), n);
+  }
+  // The left pane's page tabs are whole.
+  auto* pages = Child<QTabWidget>(f, "PageControl2");
+  QVERIFY(pages->tabBar()->width() >= pages->tabBar()->sizeHint().width());
+}
+
+// Files named on the command line open without the extra empty document.
+void MainFormWindowTest::startFilesTakeTheStartDocumentsPlace() {
+  {
+    TWindowFixture fx;
+    const QString a = fx.WriteFile(QStringLiteral("a.html"), "<p>a</p>\r\n");
+    const QString gone = fx.Path(QStringLiteral("gone.html"));
+    TMainForm* f = fx.Make();  // StartUpFunc 0: an empty document at start
+    f->SetStartFiles({a, gone});
+    f->show();
+    QCOMPARE(f->DocCount(), 1);
+    QCOMPARE(Child<QTabBar>(f, "FileListTab")->tabText(0), QStringLiteral("a.html"));
+    // The missing one is told.
+    QCOMPARE(fx.prompt->messages.size(), 1);
+    QVERIFY(fx.prompt->messages.value(0).endsWith(gone));
+  }
+  // None opens: the start-up document after all.
+  TWindowFixture fy;
+  TMainForm* g = fy.Make();
+  g->SetStartFiles({fy.Path(QStringLiteral("none.html"))});
+  g->show();
+  QCOMPARE(g->DocCount(), 1);
+  QCOMPARE(Child<QTabBar>(g, "FileListTab")->tabText(0), QStringLiteral("(notitled)"));
+}
+
+// Pages of the same name in two folders: the tab's tooltip tells them apart.
+void MainFormWindowTest::tabsTellTheirPath() {
+  TWindowFixture fx;
+  QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("x")));
+  QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("y")));
+  const QString a = fx.WriteFile(QStringLiteral("x/index.html"), "a\r\n");
+  const QString b = fx.WriteFile(QStringLiteral("y/index.html"), "b\r\n");
+  TMainForm* f = fx.Make();
+  QVERIFY(f->FileOpenProc(a));
+  QVERIFY(f->FileOpenProc(b));
+  f->FileCreate1Execute();
+  auto* tabs = Child<QTabBar>(f, "FileListTab");
+  QCOMPARE(tabs->tabText(0), tabs->tabText(1));
+  QCOMPARE(tabs->tabToolTip(0), a);
+  QCOMPARE(tabs->tabToolTip(1), b);
+  // Saved under a name, a new page's tab tells its path too.
+  const QString c = fx.Path(QStringLiteral("x/new.html"));
+  fx.prompt->fileNames.push_back(c);
+  QVERIFY(f->FileSaveAs1Execute());
+  QCOMPARE(tabs->tabText(2), QStringLiteral("new.html"));
+  QCOMPARE(tabs->tabToolTip(2), c);
 }
 
 QTEST_MAIN(MainFormWindowTest)
