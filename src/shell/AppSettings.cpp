@@ -6,6 +6,7 @@
 #include "shell/IniStore.h"
 #include "shell/StoredText.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
 #include <memory>
@@ -63,8 +64,11 @@ TApplicationFlag DefaultAppFlag() {
   f.IEPath = FindBrowser({"chromium", "chromium-browser", "google-chrome-stable", "google-chrome",
                           "microsoft-edge", "brave-browser"});
   f.NNPath = FindBrowser({"firefox", "firefox-esr"});
-  // Default working folder: the folder the settings live in.
-  f.DWPath = DataPaths::SettingsDir() + QLatin1Char('/');
+  // Default working folder: a portable program's own folder; an installed
+  // one's is the user's home (its settings folder is hidden, and no place
+  // to keep pages).
+  f.DWPath = (DataPaths::IsPortable() ? DataPaths::SettingsDir() : QDir::homePath()) +
+             QLatin1Char('/');
   f.FontName = "ＭＳ ゴシック";
   return f;
 }

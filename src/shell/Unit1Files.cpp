@@ -7,9 +7,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextDocument>
+#include <QTextOption>
+#include <memory>
 
 #include "editor/RichEditVx.h"
 #include "encoding/KanjiConvert.h"
@@ -497,9 +501,23 @@ void TMainForm::FilePrintExecute() {
   const int d = CurrentDoc();
   if (d < 0) return;
   QPrinter printer;
-  const QString& name = sourceCodes_[size_t(d)].FileName;
-  printer.setDocName(name.isEmpty() ? Untitled() : name);
-  if (prompt_->ChoosePrinter(this, &printer)) CurrentEditor()->print(&printer);
+  const QString& path = sourceCodes_[size_t(d)].FileName;
+  // The print dialog makes its PDF proposal from the document name, joined
+  // to the home folder: a name, never a path. Without a printer the PDF
+  // goes beside the page.
+  printer.setDocName(path.isEmpty() ? Untitled() : QFileInfo(path).fileName());
+  if (!path.isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+    const QFileInfo info(path);
+    printer.setOutputFileName(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                              QStringLiteral(".pdf"));
+  }
+  if (!prompt_->ChoosePrinter(this, &printer)) return;
+  // On paper every line is whole: long lines wrap, whatever the screen does.
+  std::unique_ptr<QTextDocument> paper(CurrentEditor()->document()->clone());
+  QTextOption option = paper->defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  paper->setDefaultTextOption(option);
+  paper->print(&printer);
 }
 
 void TMainForm::Button1Click() {

@@ -15,6 +15,7 @@ QMessageBox::StandardButton TScriptedPrompt::Ask(QWidget*, QMessageBox::Icon, co
 
 bool TScriptedPrompt::ChoosePrinter(QWidget*, QPrinter* printer) {
   printDocName = printer->docName();
+  printProposed = printer->outputFileName();
   if (printAccept) {
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(printFile);

@@ -16,12 +16,14 @@ class TScriptedPrompt : public TPrompt {
  public:
   std::deque<QMessageBox::StandardButton> answers;
   std::deque<QString> fileNames;  // open and save dialogs; "" = cancel
+  QStringList dialogStarts;       // where each open or save dialog started
   QStringList messages;           // every message box text, in order
   QList<QUrl> urls;
   bool answerDefault = false;  // unexpected questions get their default button
   bool printAccept = false;
   QString printFile;  // PDF output when printing is accepted
   QString printDocName;
+  QString printProposed;  // the output file the window proposed
   int dialogs = 0;
   // Runs a modal dialog in place of its event loop (fill it, click its
   // buttons); its result is Exec's. Without it Exec answers 1 at once.
@@ -30,8 +32,14 @@ class TScriptedPrompt : public TPrompt {
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
                                   QMessageBox::StandardButtons buttons,
                                   QMessageBox::StandardButton defaultButton) override;
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return Next(); }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return Next(); }
+  QString OpenFileName(QWidget*, const QString&, const QString& dir) override {
+    dialogStarts << dir;
+    return Next();
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString& initial) override {
+    dialogStarts << initial;
+    return Next();
+  }
   bool ChoosePrinter(QWidget*, QPrinter* printer) override;
   bool OpenUrl(const QUrl& url) override;
   int Exec(QDialog*) override;

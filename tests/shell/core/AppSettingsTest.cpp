@@ -396,6 +396,9 @@ TEST_F(AppSettingsTest, SharedProgramFolderUsesSeededConfigFolder) {
   LoadAppSettings(true);
   EXPECT_EQ(UserTags(), Lines{"X,,<x>"});
   ASSERT_TRUE(FindKeyAssignment("上書き保存(&S)"));
+  // The working folder of an installed program is the home, never the
+  // hidden settings folder.
+  EXPECT_EQ(AppFlag().DWPath, qEnvironmentVariable("HOME") + "/");
   AddFileHistory(Q(u"/z.html"));
   ASSERT_TRUE(SaveAppSettings(TWindowSettings{}, false));
   EXPECT_EQ(ReadFile(dir + "/FileHistory.dat"), "/z.html\r\n");

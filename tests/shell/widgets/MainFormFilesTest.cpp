@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QDir>
+#include <QPrinterInfo>
 #include <QtTest>
 
 #include "editor/RichEditVx.h"
@@ -61,6 +63,7 @@ class MainFormFilesTest : public QObject {
   void pathBarOpensExistingFileOnly();
   void historyKeepsPathsOutsideShiftJis();
   void printUsesFileNameAsTitle();
+  void dialogsStartAtTheDocument();
   void exitCheck();
 };
 
@@ -467,7 +470,7 @@ void MainFormFilesTest::closeAsksAndFollowsTheAnswer() {
   fx.prompt->answers.push_back(QMessageBox::StandardButton(answer));
   QCOMPARE(f->FileClose1Execute(), closes);
   QCOMPARE(fx.prompt->messages,
-           QStringList{QString::fromUtf8("ファイルは変更されています。変更を保存しますか？")});
+           QStringList{QString::fromUtf8("ファイルは変更されています。変更を保存しますか？\n") + path});
   QCOMPARE(TWindowFixture::Read(path), onDisk);
   QCOMPARE(f->DocCount(), closes ? 0 : 1);
   QCOMPARE(Child<QTabBar>(f, "FileListTab")->count(), closes ? 0 : 1);
@@ -638,6 +641,9 @@ void MainFormFilesTest::historyKeepsPathsOutsideShiftJis() {
            QStringList{QString::fromUtf8("ファイルが見つかりません。\n") + path});
 }
 
+// The dialog gets the page's name (a path would be joined to the home
+// folder) and, with no printer, a PDF beside the page; long lines wrap on
+// paper, so a page of one long line prints on several sheets.
 void MainFormFilesTest::printUsesFileNameAsTitle() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
@@ -646,8 +652,41 @@ void MainFormFilesTest::printUsesFileNameAsTitle() {
   fx.prompt->printAccept = true;
   fx.prompt->printFile = fx.Path("out.pdf");
   f->FilePrintExecute();
-  QCOMPARE(fx.prompt->printDocName, p);
+  QCOMPARE(fx.prompt->printDocName, QStringLiteral("print.html"));
+  if (QPrinterInfo::availablePrinters().isEmpty())
+    QCOMPARE(fx.prompt->printProposed, fx.Path("print.pdf"));
   QVERIFY(QFileInfo(fx.Path("out.pdf")).size() > 0);
+
+  auto sheets = [](const QByteArray& pdf) {
+    return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ");
+  };
+  const int shortSheets = sheets(TWindowFixture::Read(fx.Path("out.pdf")));
+  QVERIFY(shortSheets >= 1);
+  std::string line;
+  for (int i = 0; i < 3000; ++i) line += "word" + std::to_string(i) + " ";
+  f->ActiveEditor()->SetText(line + "\r\n");
+  fx.prompt->printFile = fx.Path("long.pdf");
+  f->FilePrintExecute();
+  QVERIFY2(sheets(TWindowFixture::Read(fx.Path("long.pdf"))) > shortSheets + 2,
+           "the long line was cut at the margin");
+}
+
+// The open and save dialogs start at the current page (save as with its
+// name); a new page's, in the working folder.
+void MainFormFilesTest::dialogsStartAtTheDocument() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  AppFlag().DWPath = fx.Path(QStringLiteral("work/"));
+  QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("site")));
+  const QString page = fx.WriteFile(QStringLiteral("site/index.html"), "a\r\n");
+  QVERIFY(f->FileOpenProc(page));
+  f->FileOpen1Execute();
+  f->FileSaveAs1Execute();
+  f->FileCreate1Execute();
+  f->FileOpen1Execute();
+  f->FileSaveAs1Execute();
+  QCOMPARE(fx.prompt->dialogStarts, (QStringList{fx.Path(QStringLiteral("site/")), page,
+                                                 AppFlag().DWPath, AppFlag().DWPath}));
 }
 
 void MainFormFilesTest::exitCheck() {
