@@ -1,10 +1,13 @@
 #include "assist/AssistAttach.h"
 
+#include "assist/ColorPickTool.h"
 #include "assist/CreateFormUnit.h"
 #include "assist/HyperLinkUnit.h"
 #include "assist/IFormSettingUnit.h"
 #include "assist/Insert_Img.h"
 #include "assist/Insert_ImgMap.h"
+#include "assist/TableCreateUnit.h"
+#include "assist/TableSettingUnit.h"
 #include "shell/Anchors.h"
 #include "shell/Commands.h"
 #include "shell/Host.h"
@@ -16,19 +19,29 @@ void AttachAssist(THost& host) {
     const char* Name;
     const char* Caption;
     const char* IconText;
-  } pickers[] = {{"ColorPickHTML32", "HTML3.2基本16色", "16色"},
-                 {"ColorPickColName", "色名前リスト140色", "140色"},
-                 {"ColorPickWebsafe", "ウェブセーフカラー216色", "216色"},
-                 {"ColorPickFull", "フルカラー16777216色", "フルカラー"}};
+    int Kind;  // as PickColor takes it
+  } pickers[] = {{"ColorPickHTML32", "HTML3.2基本16色", "16色", 1},
+                 {"ColorPickColName", "色名前リスト140色", "140色", 3},
+                 {"ColorPickWebsafe", "ウェブセーフカラー216色", "216色", 2},
+                 {"ColorPickFull", "フルカラー16777216色", "フルカラー", 4}};
   for (const auto& p : pickers) {
     c.Declare({.Name = p.Name,
                .Category = tools,
                .Caption = QString::fromUtf8(p.Caption),
                .IconText = QString::fromUtf8(p.IconText),
+               .Icon = ColorPickIcon(p.Kind),
                .Needs = TNeeds::Document});
     c.Place(place::kToolMenuColorPicker, p.Name);
     c.Place(place::kToolBar6ColorPicker, p.Name);
+    const int kind = p.Kind;
+    if (kind == 4)
+      c.SetHandler(QString::fromLatin1(p.Name), [&host = host] { ColorPickFullExecute(host); });
+    else
+      c.SetHandler(QString::fromLatin1(p.Name),
+                   [&host = host, kind] { ColorPickOpen(host, kind); });
   }
+  // The pick-mode pickers' keeper lives as long as the window.
+  TColorPickTool::Of(host);
 
   const QString insert = QString::fromUtf8("タグ挿入");
   c.Declare({.Name = "Insert_Img",
@@ -84,8 +97,20 @@ void AttachAssist(THost& host) {
     const assist::TLinkMode mode = l.Mode;
     c.SetHandler(QString::fromLatin1(l.Name), [&host = host, mode] { OpenHyperLink(host, mode); });
   }
+  c.Declare({.Name = "Insert_Table_e",
+             .Category = insert,
+             .Caption = QString::fromUtf8("簡易表挿入"),
+             .Hint = QString::fromUtf8("簡単な設定で表を挿入します<table>～</table>"),
+             .Needs = TNeeds::Document});
+  c.Declare({.Name = "Insert_Table",
+             .Category = insert,
+             .Caption = QString::fromUtf8("表の挿入"),
+             .Hint = QString::fromUtf8("表の設定をして挿入します <table>～</table>"),
+             .Needs = TNeeds::Document});
   c.SetHandler(QStringLiteral("Insert_Img"), [&host = host] { Insert_ImgExecute(host); });
   c.SetHandler(QStringLiteral("Insert_ImgMap"), [&host = host] { Insert_ImgMapExecute(host); });
+  c.SetHandler(QStringLiteral("Insert_Table_e"), [&host = host] { Insert_Table_eExecute(host); });
+  c.SetHandler(QStringLiteral("Insert_Table"), [&host = host] { Insert_TableExecute(host); });
   c.Place(place::kToolMenuDialogs, "Insert_Img");
   c.Place(place::kToolMenuDialogs, "Insert_ImgMap");
   c.Place(place::kToolMenuDialogs, "Insert_InputBox", QString::fromUtf8("フォーム部品挿入"));
@@ -96,5 +121,9 @@ void AttachAssist(THost& host) {
   for (const char* where : {place::kPaletteForm, place::kTagMenuForm}) {
     c.Place(where, "Insert_Form");
     for (const auto& f : controls) c.Place(where, f.Name);
+  }
+  for (const char* where : {place::kPaletteTable, place::kTagMenuTable}) {
+    c.Place(where, "Insert_Table_e");
+    c.Place(where, "Insert_Table");
   }
 }

@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <climits>
 #include <memory>
 
+#include "assist/AssistUi.h"
 #include "assist/RelativePath.h"
 #include "encoding/SjisCodec.h"
 #include "shell/Host.h"
@@ -25,20 +25,6 @@
 #include "tags/TagInsertUi.h"
 
 namespace {
-
-// The image file filter of every picture-choosing button.
-const char kImageFilter[] =
-    "全ての画像形式 (*.gif *.jpeg *.jpg *.png);;Jpegイメージファイル (*.jpeg *.jpg);;"
-    "Gifイメージファイル (*.gif);;Pngイメージファイル (*.png)";
-
-QSpinBox* NumberField(QWidget* parent, const char* name) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(QString::fromLatin1(name));
-  s->setRange(INT_MIN, INT_MAX);  // signed, without bounds
-  s->setValue(0);
-  s->setMinimumWidth(80);
-  return s;
-}
 
 QLineEdit* TextField(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
@@ -208,7 +194,7 @@ void TImgSetting::Button1Click() {
   const std::optional<TSourceCode> doc = host_.CurrentDocument();
   const QString docName = doc ? doc->FileName : QString();
   const QString dir = docName.isEmpty() ? QString() : QFileInfo(docName).absolutePath();
-  const QString file = host_.Prompt().OpenFileName(this, QString::fromUtf8(kImageFilter), dir);
+  const QString file = host_.Prompt().OpenFileName(this, ImageFileFilter(), dir);
   if (file.isEmpty()) return;
   Edit1->setText(file);
   const std::optional<assist::TPixelSize> size = ImageView(file);

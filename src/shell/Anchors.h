@@ -57,5 +57,9 @@ inline constexpr char kPaletteForm[] = "Palette.Form";            // "入力フ�
 // commands, beside the palette pages of the same names.
 inline constexpr char kTagMenuImageLink[] = "TagMenu.ImageLink";  // "画像・リンク"
 inline constexpr char kTagMenuForm[] = "TagMenu.Form";            // "入力フォーム"
+// The table dialogs, first on the page "テーブル・リスト" and in the sub-menu
+// of that name of "タグ挿入(&I)", before the tag commands there.
+inline constexpr char kPaletteTable[] = "Palette.Table";
+inline constexpr char kTagMenuTable[] = "TagMenu.Table";
 
 }  // namespace place

@@ -68,6 +68,15 @@ void AddAll(const TTagInsertUi& ui, QWidget* target, Names names) {
   }
 }
 
+// A place before the first item of `container`, parted from it by a line:
+// the table dialogs go first on the table page and in its sub-menu.
+void DeclareLeadingPlace(TCommandRegistry& c, const char* id, QWidget* container) {
+  auto* sep = new QAction(container);
+  sep->setSeparator(true);
+  container->insertAction(container->actions().value(0), sep);
+  c.DeclarePlace(QString::fromLatin1(id), container, sep);
+}
+
 void FillMenu(const TTagInsertUi& ui, QMenu* menu) {
   menu->addAction(ui.InsertAction(QStringLiteral("FirstInsert1")));
   menu->addSeparator();
@@ -90,7 +99,9 @@ void FillMenu(const TTagInsertUi& ui, QMenu* menu) {
                                       menu->addMenu(QString::fromUtf8(title)));
   };
   dialogs("画像・リンク", place::kTagMenuImageLink);
-  sub("テーブル・リスト", kTableList);
+  QMenu* tables = menu->addMenu(QString::fromUtf8("テーブル・リスト"));
+  AddAll(ui, tables, kTableList);
+  DeclareLeadingPlace(ui.Host().Commands(), place::kTagMenuTable, tables);
   dialogs("入力フォーム", place::kTagMenuForm);
   sub("特殊文字", kCharacters);
   sub("論理タグ", kLogical);
@@ -126,6 +137,7 @@ QTabWidget* BuildPalettes(const TTagInsertUi& ui, QToolBar* band, TCommandRegist
   }
   commands.DeclarePlace(QString::fromLatin1(place::kPaletteImageLink), bars[3]);
   AddAll(ui, bars[4], kTableList);
+  DeclareLeadingPlace(commands, place::kPaletteTable, bars[4]);
   commands.DeclarePlace(QString::fromLatin1(place::kPaletteForm), bars[5]);
   AddAll(ui, bars[6], kCharacters);
   AddAll(ui, bars[7], kLogical);

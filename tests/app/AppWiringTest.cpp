@@ -151,6 +151,8 @@ void AppWiringTest::commandTable_data() {
       {"タグ挿入", "Insert_A_Name", "アンカーの設定", ""},
       {"タグ挿入", "Insert_Form", "入力フォーム作成", ""},
       {"タグ挿入", "Insert_ListBox", "リストボックス", ""},
+      {"タグ挿入", "Insert_Table_e", "簡易表挿入", ""},
+      {"タグ挿入", "Insert_Table", "表の挿入", ""},
   };
   for (const Row& r : rows)
     QTest::newRow(r.name) << QString::fromUtf8(r.cat) << QString::fromLatin1(r.name)
@@ -387,15 +389,17 @@ void AppWiringTest::laterCommandsStayDisabled() {
   TWindowFixture fx;
   TMainForm* f = MakeProgram(fx);
   f->FileCreate1Execute();
-  for (const char* n : {"EditSelectTag", "ColorPickFull"})
+  for (const char* n : {"EditSelectTag"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
   // Commands with their work; the tag case waits for a selection.
   for (const char* n : {"FileTmpOpen", "FileTmpSave", "FileTmpInsert", "HTMLCreateWiz", "N134"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   for (const char* n : {"Insert_B", "PaintTag", "FileCreateWiz", "EditSelectAll1", "FindSimple",
                         "FindReplace", "FindLine", "Insert_Img", "EditDelNextTag", "PreviewMode",
-                        "IEPreview", "ViewerOpen", "LivePreview", "Insert_A_HREF", "Insert_A_Name", "Insert_ImgMap", "Insert_InputBox",
-                        "Insert_Form", "Insert_Button"})
+                        "IEPreview", "ViewerOpen", "LivePreview", "Insert_A_HREF", "Insert_A_Name",
+                        "Insert_ImgMap", "Insert_InputBox", "Insert_Form", "Insert_Button",
+                        "ColorPickHTML32", "ColorPickFull",
+                        "Insert_Table_e", "Insert_Table"})
     QVERIFY2(Cmd(f, n)->isEnabled(), n);
   QVERIFY(!Cmd(f, "EditUCase")->isEnabled());
   // The new-file dialog's first entry, "空のHTML文書".
@@ -410,7 +414,7 @@ void AppWiringTest::laterCommandsStayDisabled() {
   QVERIFY(f->FileClose1Execute());
   QVERIFY(f->FileClose1Execute());
   for (const char* n : {"Insert_B", "FirstInsert1", "EditSelectAll1", "FindSimple", "FindNext",
-                        "Insert_Img", "EditDelNextTag"})
+                        "Insert_Img", "EditDelNextTag", "ColorPickFull", "Insert_Table"})
     QVERIFY2(!Cmd(f, n)->isEnabled(), n);
   // Nothing to recolour: the command and its quick button are off.
   QVERIFY(!Cmd(f, "PaintTag")->isEnabled());
