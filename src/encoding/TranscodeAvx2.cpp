@@ -54,6 +54,7 @@ constexpr Table kAvx2 = MakeTable<Avx2Vec>("avx2");
 }  // namespace
 
 const Table* Avx2() {
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
 }
 }  // namespace enc::kernels

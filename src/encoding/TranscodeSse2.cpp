@@ -2,6 +2,8 @@
 // choice between them and the AVX2 ones.
 #include "encoding/TranscodeKernels.h"
 
+#include <atomic>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
@@ -60,19 +62,22 @@ const Table* Sse2() {
 
 namespace enc::kernels {
 namespace {
-const Table* chosen = nullptr;
+// Any thread may convert: the choice is made once and read atomically.
+std::atomic<const Table*> chosen{nullptr};
 }  // namespace
 
 const Table& Get() {
-  if (!chosen) {
+  const Table* t = chosen.load(std::memory_order_acquire);
+  if (!t) {
     const Table* avx2 = Avx2();
-    chosen = avx2 ? avx2 : Sse2();
+    t = avx2 ? avx2 : Sse2();
+    chosen.store(t, std::memory_order_release);
   }
-  return *chosen;
+  return *t;
 }
 
 void Use(const Table* t) {
-  chosen = t;
+  chosen.store(t, std::memory_order_release);
 }
 
 }  // namespace enc::kernels
