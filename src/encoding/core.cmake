@@ -12,11 +12,13 @@ tavix_core_library(encoding_core
   ${CMAKE_CURRENT_LIST_DIR}/TranscodeSse2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TranscodeAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CharsetDecl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ByteScan.h
   ${CMAKE_CURRENT_LIST_DIR}/KanjiCode.h
   ${CMAKE_CURRENT_LIST_DIR}/TranscodeDetail.h
   ${CMAKE_CURRENT_LIST_DIR}/TranscodeKernels.h
   ${CMAKE_CURRENT_LIST_DIR}/TranscodeKernelsImpl.h
+  ${CMAKE_CURRENT_LIST_DIR}/CharsetDecl.h
 )
 target_link_libraries(encoding_core PUBLIC Qt6::Core)
 # The AVX2 blocks alone are built for AVX2; the program picks them at run

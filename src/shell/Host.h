@@ -17,10 +17,13 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Complete, so that a lambda connected to the signals below compiles.
 #include "editor/RichEditVx.h"
+#include "encoding/HeldChars.h"
+#include "encoding/TextFile.h"
 
 class QLineEdit;
 class QMenu;
@@ -39,6 +42,15 @@ struct TSourceCode {
   QString FolderPath;   // working folder, with trailing separator
   int CharCode = 2;     // TKanjiCode: 1 EUC, 2 SJIS, 3 JIS, 4 UTF-8, 7 binary
   bool HadBom = false;  // a UTF-8 file that began with a byte-order mark
+  // The file's whole format (CharCode and HadBom repeat its code and mark):
+  // what a save with PutCode 3 writes back.
+  enc::TextFormat Format;
+  // The characters the text holds as user-defined codes; shared with the
+  // document's editor. Never null for an open document.
+  std::shared_ptr<enc::HeldChars> Held;
+  // Questions asked once per document.
+  bool KeepUtf8 = false;        // the user kept UTF-8 against PutCode
+  bool CharsetAsked = false;    // the charset declaration question was answered "no"
 };
 
 // The status bar's panels, left to right.

@@ -162,8 +162,8 @@ void TMainForm::BuildMenus() {
 
   FileMenu = menu("FileMenu", "ファイル(&F)");
   Fill(FileMenu, c,
-       {"FileCreate1", "@FileMenu.Wizard", "FileOpen1", "-", "FileSave1", "FileSaveAs1",
-        "FileSaveAll", "-", "@FileMenu.Template", "-", "FilePrint", "-", "FileClose1",
+       {"FileCreate1", "@FileMenu.Wizard", "FileOpen1", "FileReopenAs", "-", "FileSave1",
+        "FileSaveAs1", "FileSaveAll", "-", "@FileMenu.Template", "-", "FilePrint", "-", "FileClose1",
         "FileCloseAll", "-", "FileExitSA", "FileExit1"});
 
   EditMenu = menu("EditMenu", "編集(&E)");
@@ -438,7 +438,7 @@ void TMainForm::BuildStatusBar() {
   const char* longest[7] = {"行番号：99999　列番号：9999　バイト数：9999999　エラー数：999",
                             "変更済み",
                             "XHTML 1.0 Transitional",
-                            "Unicode",
+                            "UTF-8 (BOM)",
                             "色分け処理中",
                             "",
                             ""};

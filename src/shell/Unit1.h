@@ -41,6 +41,7 @@ class QVBoxLayout;
 class TCommandRegistry;
 class TMainFormHost;
 class TPrompt;
+struct TSaveChoice;
 class TRichEditVx;
 
 class TMainForm : public QMainWindow {
@@ -80,6 +81,10 @@ class TMainForm : public QMainWindow {
   // Writes the current document to `path`; false (with a message) on failure.
   bool FileSaveProc(const QString& path);
   bool FileSaveAllExecute();
+  // Reads the current document's file again as an encoding the user picks.
+  void FileReopenAsExecute();
+  // The encoding panel of the status bar was double-clicked.
+  void EncodingPanelDoubleClick();
   // False when the user cancelled (or the save failed) and the tab stays.
   bool FileClose1Execute();
   bool FileClosed(int slot);
@@ -154,7 +159,14 @@ class TMainForm : public QMainWindow {
   void SetModifiedPanel(int doc);
   void FileSave1Update();
   void EditPaste1Update();
-  bool WriteDocument(int doc, const QString& path);
+  // Writes document `doc` in the format `chosen` (Save As), or else the one
+  // PutCode and the document's own give; asks about what that format cannot
+  // hold and about the page's charset declaration.
+  bool WriteDocument(int doc, const QString& path, const TSaveChoice* chosen = nullptr);
+  // The file's bytes, or a message and false.
+  bool ReadFileBytes(const QString& path, QByteArray* raw);
+  // Tells once, after an open, what reading the file could not keep.
+  void TellLossyRead(int doc, const enc::OpenedText& opened);
   bool SaveDocumentAs(int doc);
   // The editor commands work on this: the active editor, or Dummy.
   TRichEditVx* CurrentEditor() const;

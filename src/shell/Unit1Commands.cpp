@@ -37,6 +37,7 @@ const TShellCommand kCommands[] = {
     {"ファイル", "FileSave1", "上書き保存(&S)", "Ctrl+S", "保存", kOwn, kPlain},
     {"ファイル", "FileSaveAs1", "名前を付けて保存", "", "別名保存", kDoc, kPlain},
     {"ファイル", "FileSaveAll", "全て保存", "Ctrl+Alt+S", "全保存", kDoc, kPlain},
+    {"ファイル", "FileReopenAs", "文字コードを指定して開き直す", "", "", kDoc, kPlain},
     {"ファイル", "FilePrint", "印刷(&P)", "Ctrl+P", "印刷", kDoc, kPlain},
     {"ファイル", "FileClose1", "閉じる(&C)", "", "閉じる", kDoc, kPlain},
     {"ファイル", "FileCloseAll", "すべて閉じる", "", "全閉じ", kDoc, kPlain},
@@ -114,6 +115,7 @@ void TMainForm::DeclareCommands() {
   on("FileSave1", [this] { FileSave1Execute(); });
   on("FileSaveAs1", [this] { FileSaveAs1Execute(); });
   on("FileSaveAll", [this] { FileSaveAllExecute(); });
+  on("FileReopenAs", [this] { FileReopenAsExecute(); });
   on("FilePrint", [this] { FilePrintExecute(); });
   on("FileClose1", [this] { FileClose1Execute(); });
   on("FileCloseAll", [this] { FileCloseAllExecute(); });

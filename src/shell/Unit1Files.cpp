@@ -16,9 +16,10 @@
 #include <memory>
 
 #include "editor/RichEditVx.h"
-#include "encoding/KanjiConvert.h"
-#include "encoding/KanjiDetect.h"
+#include "encoding/CharsetDecl.h"
+#include "encoding/KanjiCode.h"
 #include "encoding/SjisCodec.h"
+#include "encoding/TextFile.h"
 #include "shell/Commands.h"
 #include "shell/MainFormHost.h"
 #include "shell/Prompt.h"
@@ -46,12 +47,43 @@ QString FolderOf(const QString& path) {
   return dir;
 }
 
-// Every line of the written file ends in CR LF; no empty line is added
-// after a final line break.
-void EndLinesWithCrLf(std::string& text) {
-  NormalizeLineBreaks(text);
-  if (!text.empty() && !(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0))
-    text += "\r\n";
+// How messages name an encoding.
+QString EncodingLabel(int code, bool bom) {
+  switch (code) {
+    case kcEUC:
+      return QStringLiteral("EUC-JP");
+    case kcJIS:
+      return QStringLiteral("JIS");
+    case kcUTF8:
+      return bom ? QStringLiteral("UTF-8 (BOM)") : QStringLiteral("UTF-8");
+    default:
+      return QStringLiteral("Shift_JIS");
+  }
+}
+
+QString LineBreakLabel(enc::LineBreak b) {
+  switch (b) {
+    case enc::LineBreak::Lf:
+      return QStringLiteral("LF");
+    case enc::LineBreak::Cr:
+      return QStringLiteral("CR");
+    default:
+      return QStringLiteral("CR LF");
+  }
+}
+
+// A character the chosen encoding cannot hold, for a message.
+QString UnheldLabel(char32_t ch) {
+  const QString name = QString::fromLatin1(enc::UnheldName(ch).c_str());
+  if (ch >= enc::HeldChars::kRawByte) return name;
+  return QString::fromUtf8("「%1」(%2)").arg(QString::fromUcs4(&ch, 1), name);
+}
+
+// The document's record takes the format of what was read or written.
+void SetFormat(TSourceCode& sc, const enc::TextFormat& format) {
+  sc.Format = format;
+  sc.CharCode = format.code;
+  sc.HadBom = format.code == kcUTF8 && format.bom;
 }
 
 }  // namespace
@@ -132,6 +164,10 @@ bool TMainForm::CreateNewRichEditVx() {
 
   editors_[size_t(slot)] = ed;
   sourceCodes_[size_t(slot)] = TSourceCode{};
+  // A new document holds what is typed or pasted in a table of its own;
+  // an open replaces it with the file's.
+  sourceCodes_[size_t(slot)].Held = std::make_shared<enc::HeldChars>();
+  ed->SetHeldChars(sourceCodes_[size_t(slot)].Held);
   AppFlag().NewestDoc = slot;
   emit host_->EditorCreated(ed);
   return true;
@@ -158,7 +194,7 @@ void TMainForm::FileCreate1Execute() {
   }
   TSourceCode& sc = sourceCodes_[size_t(slot)];
   sc.Modified = false;
-  sc.CharCode = kcSJIS;
+  SetFormat(sc, enc::TextFormat{});
   sc.FolderPath = AppFlag().DWPath;
   SetModifiedPanel(slot);
   AppFlag().LastSignature.assign(1, '_');
@@ -200,7 +236,7 @@ void TMainForm::FileOpen1Execute() {
   if (!path.isEmpty()) FileOpenProc(path);
 }
 
-bool TMainForm::FileOpenProc(const QString& path) {
+bool TMainForm::ReadFileBytes(const QString& path, QByteArray* raw) {
   // Only regular files: opening a FIFO would block, a device would never end.
   const QFileInfo info(path);
   if (!info.exists()) {
@@ -227,21 +263,42 @@ bool TMainForm::FileOpenProc(const QString& path) {
         QString::fromUtf8("ファイルを開けませんでした。\n%1\n%2").arg(path, file.errorString()));
     return false;
   }
-  const QByteArray raw = file.readAll();
+  *raw = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     prompt_->Tell(this, QMessageBox::Warning,
                   QString::fromUtf8("ファイルを読み込めませんでした。\n%1\n%2")
                       .arg(path, file.errorString()));
     return false;
   }
-  file.close();
+  return true;
+}
 
-  // The text is brought to Shift_JIS here, once, whatever the colouring
-  // does later; binary data stays as it is.
-  std::string text(raw.constData(), static_cast<size_t>(raw.size()));
-  const bool bom = text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  int replaced = 0;
-  const TKanjiCode code = NormalizeText(text, &replaced);
+void TMainForm::TellLossyRead(int doc, const enc::OpenedText& opened) {
+  const TSourceCode& sc = sourceCodes_[size_t(doc)];
+  QStringList what;
+  if (opened.format.replaced > 0)
+    what << QString::fromUtf8(
+                "%1 文字は一つの文書が保持できる文字の種類を超えたため「？」に置き換えました"
+                "（最初は %2 行目）。保存するとこれらの文字は失われます。")
+                .arg(opened.format.replaced)
+                .arg(editors_[size_t(doc)]->LineFromChar(int(opened.firstReplaced)) + 1);
+  if (opened.format.mixedLineBreaks)
+    what << QString::fromUtf8("このファイルには種類の違う改行が混在しています。"
+                              "保存すると改行はすべて %1 になります。")
+                .arg(LineBreakLabel(opened.format.lineBreak));
+  if (!what.isEmpty())
+    prompt_->Tell(this, QMessageBox::Warning,
+                  what.join(QLatin1Char('\n')) + QLatin1Char('\n') + sc.FileName);
+}
+
+bool TMainForm::FileOpenProc(const QString& path) {
+  QByteArray raw;
+  if (!ReadFileBytes(path, &raw)) return false;
+  // Detection, the file's format and the held characters, once; binary
+  // data stays as it is.
+  const enc::OpenedText opened =
+      enc::OpenText(std::string_view(raw.constData(), size_t(raw.size())));
+  raw = QByteArray();
 
   SuppressChange = true;
   if (!CreateNewRichEditVx()) {
@@ -259,10 +316,11 @@ bool TMainForm::FileOpenProc(const QString& path) {
     FileListTab->setCurrentIndex(t);
   }
   TRichEditVx* ed = CurrentEditor();
-  ed->SetText(text);
   TSourceCode& sc = sourceCodes_[size_t(slot)];
-  sc.CharCode = code;
-  sc.HadBom = code == kcUTF8 && bom;
+  sc.Held = opened.held;
+  ed->SetHeldChars(sc.Held);
+  ed->SetText(opened.text);
+  SetFormat(sc, opened.format);
   sc.FileName = absolute;
   sc.FolderPath = FolderOf(absolute);
   sc.Modified = false;
@@ -280,86 +338,156 @@ bool TMainForm::FileOpenProc(const QString& path) {
   AddFileHistory(slot);
   UpdateCommandStates();
   NoteCurrentDocument();
-  if (replaced > 0)
-    prompt_->Tell(this, QMessageBox::Warning,
-                  QString::fromUtf8("%1 文字を Shift_JIS で表せないため「?」に置き換えました。\n%2")
-                      .arg(replaced)
-                      .arg(absolute));
+  TellLossyRead(slot, opened);
   return true;
 }
 
-bool TMainForm::WriteDocument(int doc, const QString& path) {
+void TMainForm::FileReopenAsExecute() {
+  const int d = CurrentDoc();
+  if (d < 0) return;
+  TSourceCode& sc = sourceCodes_[size_t(d)];
+  if (sc.FileName.isEmpty()) {
+    prompt_->Tell(this, QMessageBox::Information,
+                  QString::fromUtf8("まだ保存されていない文書は開き直せません。"));
+    return;
+  }
+  const int codes[] = {kcSJIS, kcEUC, kcJIS, kcUTF8};
+  int current = 0;
+  for (int i = 0; i < 4; ++i)
+    if (codes[i] == sc.CharCode) current = i;
+  const int c = prompt_->Choose(
+      this, QMessageBox::Question,
+      QString::fromUtf8("%1\nを開き直す文字コードを選んでください（今は %2）。")
+          .arg(sc.FileName, EncodingLabel(sc.CharCode, sc.HadBom)),
+      {QStringLiteral("Shift_JIS"), QStringLiteral("EUC-JP"), QStringLiteral("JIS"),
+       QStringLiteral("UTF-8"), QString::fromUtf8("キャンセル")},
+      current);
+  if (c < 0 || c >= 4) return;
+  if (sc.Modified &&
+      prompt_->Ask(this, QMessageBox::Warning,
+                   QString::fromUtf8("ファイルは変更されています。変更を破棄して開き直しますか？"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return;
+  QByteArray raw;
+  if (!ReadFileBytes(sc.FileName, &raw)) return;
+  const enc::OpenedText opened =
+      enc::OpenTextAs(std::string_view(raw.constData(), size_t(raw.size())), codes[c]);
+  raw = QByteArray();
+
+  TRichEditVx* ed = editors_[size_t(d)];
+  SuppressChange = true;
+  sc.Held = opened.held;
+  ed->SetHeldChars(sc.Held);
+  ed->SetText(opened.text);
+  SetFormat(sc, opened.format);
+  sc.Modified = false;
+  sc.KeepUtf8 = false;
+  sc.CharsetAsked = false;
+  emit host_->DocumentOpened(ed);
+  ed->SetSelStart(0);
+  ed->ScrollCaret();
+  ed->ResetUndo();
+  SuppressChange = false;
+  SetModifiedPanel(d);
+  UpdateStatusBar(false);
+  UpdateCommandStates();
+  TellLossyRead(d, opened);
+}
+
+bool TMainForm::WriteDocument(int doc, const QString& path, const TSaveChoice* chosen) {
   TSourceCode& sc = sourceCodes_[size_t(doc)];
-  std::string text = editors_[size_t(doc)]->Text();
-  std::string out;
-  int written = kcSJIS;
-  if (sc.CharCode == kcBinary) {
-    // Binary data goes back byte for byte: no conversion, no line breaks.
-    out = std::move(text);
-    written = kcBinary;
+  TRichEditVx* ed = editors_[size_t(doc)];
+  const bool binary = sc.Format.code == kcBinary;
+  enc::TextFormat to;
+  if (chosen && !binary) {
+    to = sc.Format;
+    to.code = chosen->Code;
+    to.bom = chosen->Code == kcUTF8 && chosen->Bom;
+    to.lineBreak = chosen->LineBreak;
   } else {
-    int put = AppFlag().PutCode;
-    int target = scSJIS;
-    bool utf8 = false;
-    switch (put) {
-      case 1:
-        target = scJisB;
-        written = kcJIS;
-        break;
-      case 2:
-        target = scEUC;
-        written = kcEUC;
-        break;
-      case 3:
-        switch (sc.CharCode) {
-          case kcEUC:
-            target = scEUC;
-            written = kcEUC;
-            break;
-          case kcJIS:
-            target = scJisB;
-            written = kcJIS;
-            break;
-          case kcUTF8:
-            utf8 = true;
-            written = kcUTF8;
-            break;
-          default:
-            target = scSJIS;
-            written = kcSJIS;
-            break;
-        }
-        break;
-      default:
-        target = scSJIS;
-        written = kcSJIS;
-        break;
+    to = enc::SaveFormat(sc.Format, AppFlag().PutCode);
+    // A UTF-8 page changes encoding only when the user says so, once.
+    if (sc.Format.code == kcUTF8 && to.code != kcUTF8) {
+      if (!sc.KeepUtf8) {
+        const int c = prompt_->Choose(
+            this, QMessageBox::Question,
+            QString::fromUtf8("このページは UTF-8 で開かれましたが、保存時の漢字コードの設定"
+                              "により %1 に変換して保存されます。\n%2")
+                .arg(EncodingLabel(to.code, false), path),
+            {QString::fromUtf8("UTF-8 のまま保存"),
+             QString::fromUtf8("%1 で保存").arg(EncodingLabel(to.code, false)),
+             QString::fromUtf8("キャンセル")},
+            0);
+        if (c != 0 && c != 1) return false;
+        sc.KeepUtf8 = c == 0;
+      }
+      if (sc.KeepUtf8) to = enc::SaveFormat(sc.Format, int(enc::PutCode::Same));
     }
-    if (utf8) {
-      NormalizeLineBreaks(text);
-      const QByteArray u = enc::DecodeSjis(text).toUtf8();
-      out.assign(u.constData(), static_cast<size_t>(u.size()));
-      EndLinesWithCrLf(out);
-      if (sc.HadBom) out.insert(0, "\xEF\xBB\xBF");
+  }
+
+  std::string text = ed->Text();
+  enc::Unholdable policy = enc::Unholdable::Report;
+  enc::SavedText saved = enc::SaveText(text, *sc.Held, to, policy);
+  if (saved.unheld > 0) {
+    const enc::Unheld& first = saved.first.front();
+    const int c = prompt_->Choose(
+        this, QMessageBox::Warning,
+        QString::fromUtf8("%1 文字は %2 で表せません（最初は %3 行目の%4）。\n"
+                          "数値文字参照（&#x1F600; の形）にして保存するか、UTF-8 で保存できます。")
+            .arg(saved.unheld)
+            .arg(EncodingLabel(to.code, to.bom))
+            .arg(ed->LineFromChar(int(first.pos)) + 1)
+            .arg(UnheldLabel(first.ch)),
+        {QString::fromUtf8("数値文字参照で保存"), QString::fromUtf8("UTF-8 で保存"),
+         QString::fromUtf8("キャンセル")},
+        0);
+    if (c == 0) {
+      policy = enc::Unholdable::References;
+    } else if (c == 1) {
+      to.code = kcUTF8;
+      to.bom = sc.Format.code == kcUTF8 && sc.Format.bom;
     } else {
-      // The document holds Shift_JIS (it was normalised at open), so the
-      // source is known: a scan could take half-width katakana for
-      // undecided text or a user-defined character for EUC-JP, and then
-      // write it unconverted or mangle it.
-      out = ConvertKanjiCodeFrom(text, scSJIS, target);
-      EndLinesWithCrLf(out);
+      return false;
+    }
+    saved = enc::SaveText(text, *sc.Held, to, policy);
+  }
+
+  // The page's own charset statement follows the encoding written, in the
+  // same save and as one edit the user can undo.
+  if (!binary && !sc.CharsetAsked) {
+    const auto decl = enc::FindCharsetDecl(text);
+    if (decl && enc::CharsetCode(decl->value) != to.code) {
+      const QString name = QString::fromLatin1(enc::CharsetName(to.code).c_str());
+      const auto answer = prompt_->Ask(
+          this, QMessageBox::Question,
+          QString::fromUtf8("このページは文字コードを「charset=%1」と宣言していますが、%2 で保存します。\n"
+                            "宣言を「charset=%3」に書き換えますか？")
+              .arg(QString::fromLatin1(decl->value.c_str()), EncodingLabel(to.code, to.bom), name),
+          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+      if (answer == QMessageBox::Cancel) return false;
+      if (answer == QMessageBox::Yes) {
+        const bool suppress = SuppressChange;
+        SuppressChange = true;
+        ed->ReplaceRanges({{int(decl->pos), int(decl->length), name.toStdString()}});
+        SuppressChange = suppress;
+        sc.Modified = true;  // should the write fail, the edit is still unsaved
+        text = ed->Text();
+        saved = enc::SaveText(text, *sc.Held, to, policy);
+      } else {
+        sc.CharsetAsked = true;
+      }
     }
   }
 
   QString error;
-  if (!WriteFileSafely(path, out, &error)) {
+  if (!WriteFileSafely(path, saved.bytes, &error)) {
     prompt_->Tell(this, QMessageBox::Critical,
                   QString::fromUtf8("ファイルを保存できませんでした。\n%1\n%2").arg(path, error));
     return false;
   }
-  sc.CharCode = written;
+  SetFormat(sc, saved.format);
   sc.Modified = false;
-  emit host_->DocumentSaved(editors_[size_t(doc)]);
+  emit host_->DocumentSaved(ed);
   return true;
 }
 
@@ -384,11 +512,19 @@ bool TMainForm::FileSave1Execute() {
 bool TMainForm::SaveDocumentAs(int doc) {
   TSourceCode& sc = sourceCodes_[size_t(doc)];
   const QString initial = sc.FileName.isEmpty() ? sc.FolderPath : sc.FileName;
-  const QString path = prompt_->SaveFileName(this, QString::fromUtf8(kFileFilter), initial);
+  const QString filter = QString::fromUtf8(kFileFilter);
+  const bool binary = sc.Format.code == kcBinary;
+  // Preset: what a plain save would write; a UTF-8 page stays UTF-8 unless
+  // the user picks another encoding here.
+  const enc::TextFormat plain = enc::SaveFormat(
+      sc.Format, sc.Format.code == kcUTF8 ? int(enc::PutCode::Same) : AppFlag().PutCode);
+  TSaveChoice choice{plain.code, plain.bom, plain.lineBreak};
+  const QString path = binary ? prompt_->SaveFileName(this, filter, initial)
+                              : prompt_->SaveFileNameAs(this, filter, initial, &choice);
   if (path.isEmpty()) return false;
   const QString old = sc.FileName;
   sc.FileName = QFileInfo(path).absoluteFilePath();
-  if (!WriteDocument(doc, sc.FileName)) {
+  if (!WriteDocument(doc, sc.FileName, binary ? nullptr : &choice)) {
     sc.FileName = old;  // the document is still what it was
     return false;
   }

@@ -10,6 +10,10 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
+#include <utility>
+
+#include "shell/Prompt.h"
 
 #include "editor/RichEditVx.h"
 #include "encoding/KanjiCode.h"
@@ -47,8 +51,11 @@ void TMainForm::UpdateStatusBar(bool selectionOnly) {
     const int d = CurrentDoc();
     if (d >= 0) {
       SetModifiedPanel(d);
-      const char* name = KanjiCodeName(sourceCodes_[size_t(d)].CharCode);
-      if (*name) StatusPanels[3]->setText(QString::fromLatin1(name));
+      const TSourceCode& sc = sourceCodes_[size_t(d)];
+      if (sc.CharCode == kcUTF8 && sc.HadBom)
+        StatusPanels[3]->setText(QStringLiteral("UTF-8 (BOM)"));
+      else if (const char* name = KanjiCodeName(sc.CharCode); *name)
+        StatusPanels[3]->setText(QString::fromLatin1(name));
     }
   }
 }
@@ -87,7 +94,46 @@ void TMainForm::UpdateCommandStates() {
   Cmd("EditRedo")->setEnabled(ed && ed->CanRedo());
 }
 
+namespace {
+
+// Runs `fn` when the watched widget is double-clicked.
+class TDoubleClickFilter : public QObject {
+ public:
+  TDoubleClickFilter(QObject* parent, std::function<void()> fn)
+      : QObject(parent), fn_(std::move(fn)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      fn_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> fn_;
+};
+
+}  // namespace
+
+void TMainForm::EncodingPanelDoubleClick() {
+  const int d = CurrentDoc();
+  if (d < 0) return;
+  const int c = prompt_->Choose(
+      this, QMessageBox::Question,
+      QString::fromUtf8("この文書の文字コードは %1 です。").arg(StatusPanels[3]->text()),
+      {QString::fromUtf8("文字コードを指定して開き直す"),
+       QString::fromUtf8("文字コードを選んで保存"), QString::fromUtf8("キャンセル")},
+      2);
+  if (c == 0)
+    FileReopenAsExecute();
+  else if (c == 1)
+    FileSaveAs1Execute();
+}
+
 void TMainForm::ConnectStateSignals() {
+  StatusPanels[3]->installEventFilter(
+      new TDoubleClickFilter(StatusPanels[3], [this] { EncodingPanelDoubleClick(); }));
+  StatusPanels[3]->setToolTip(QString::fromUtf8("ダブルクリックで文字コードを選べます"));
   connect(qApp, &QApplication::focusChanged, this, [this] { EditPaste1Update(); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
           [this] { EditPaste1Update(); });

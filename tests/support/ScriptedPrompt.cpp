@@ -13,6 +13,28 @@ QMessageBox::StandardButton TScriptedPrompt::Ask(QWidget*, QMessageBox::Icon, co
   return a;
 }
 
+QString TScriptedPrompt::SaveFileNameAs(QWidget*, const QString&, const QString& initial,
+                                        TSaveChoice* choice) {
+  dialogStarts << initial;
+  savePresets << *choice;
+  const QString name = Next();
+  if (!name.isEmpty() && !saveChoices.empty()) {
+    *choice = saveChoices.front();
+    saveChoices.pop_front();
+  }
+  return name;
+}
+
+int TScriptedPrompt::Choose(QWidget*, QMessageBox::Icon, const QString& text,
+                            const QStringList& buttons, int defaultIndex) {
+  messages << text;
+  chooseButtons << buttons;
+  if (choices.empty()) return answerDefault ? defaultIndex : -1;
+  const int c = choices.front();
+  choices.pop_front();
+  return c;
+}
+
 bool TScriptedPrompt::ChoosePrinter(QWidget*, QPrinter* printer) {
   printDocName = printer->docName();
   printProposed = printer->outputFileName();

@@ -19,6 +19,13 @@ class TScriptedPrompt : public TPrompt {
   QStringList dialogStarts;       // where each open or save dialog started
   QStringList messages;           // every message box text, in order
   QList<QUrl> urls;
+  // Choose: the index of the button pressed (-1 closes the box).
+  std::deque<int> choices;
+  // The save dialog with format: the choice made on OK (none: the preset is
+  // kept); every preset shown is recorded.
+  std::deque<TSaveChoice> saveChoices;
+  QList<TSaveChoice> savePresets;
+  QList<QStringList> chooseButtons;  // the buttons of every Choose
   bool answerDefault = false;  // unexpected questions get their default button
   bool printAccept = false;
   QString printFile;  // PDF output when printing is accepted
@@ -40,6 +47,9 @@ class TScriptedPrompt : public TPrompt {
     dialogStarts << initial;
     return Next();
   }
+  QString SaveFileNameAs(QWidget*, const QString&, const QString&, TSaveChoice* choice) override;
+  int Choose(QWidget*, QMessageBox::Icon, const QString& text, const QStringList& buttons,
+             int defaultIndex) override;
   bool ChoosePrinter(QWidget*, QPrinter* printer) override;
   bool OpenUrl(const QUrl& url) override;
   int Exec(QDialog*) override;

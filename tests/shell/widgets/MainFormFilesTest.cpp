@@ -46,7 +46,7 @@ class MainFormFilesTest : public QObject {
   void binaryFileRoundTrip();
   void savedBytesOnEveryOutputPath_data();
   void savedBytesOnEveryOutputPath();
-  void utf8ReplacementIsReported();
+  void utf8CharactersOutsideShiftJisAreHeld();
   void onlyRegularFilesOpen_data();
   void onlyRegularFilesOpen();
   void failedSaveAsKeepsNameAndModified();
@@ -182,11 +182,19 @@ void MainFormFilesTest::saveAndReopenInEveryPutCode() {
   AppFlag().PutCode = putCode;
   const QString out = fx.Path("saved.html");
   fx.prompt->fileNames.push_back(out);
+  // The save dialog offers a UTF-8 page as UTF-8: converting it is the
+  // user's choice there.
+  if (openCode == 4 && savedCode != 4)
+    fx.prompt->saveChoices.push_back({savedCode, false, enc::LineBreak::CrLf});
   QVERIFY(f->FileSaveAs1Execute());
+  QCOMPARE(fx.prompt->savePresets.size(), 1);
+  QCOMPARE(fx.prompt->savePresets[0].Code, openCode == 4 ? 4 : savedCode);
   QCOMPARE(TWindowFixture::Read(out), written);
   QCOMPARE(f->SourceCodes()[d].CharCode, savedCode);
   QCOMPARE(f->SourceCodes()[d].FileName, out);
-  QCOMPARE(f->StatusText(TStatusSlot::Encoding), QString::fromLatin1(KanjiCodeName(savedCode)));
+  const bool bom = written.startsWith("\xEF\xBB\xBF");
+  QCOMPARE(f->StatusText(TStatusSlot::Encoding),
+           bom ? QStringLiteral("UTF-8 (BOM)") : QString::fromLatin1(KanjiCodeName(savedCode)));
   QCOMPARE(
       Child<QTabBar>(f, "FileListTab")->tabText(Child<QTabBar>(f, "FileListTab")->currentIndex()),
       QStringLiteral("saved.html"));
@@ -209,8 +217,9 @@ void MainFormFilesTest::saveConvertsTextTheScanMisreads_data() {
   QTest::newRow("kana-euc") << kana << 2 << QByteArray("\x8E\xB1\x8E\xB2\x8E\xB3\x8E\xB4\r\n");
   QTest::newRow("kana-jis") << kana << 1 << QByteArray("\x1B$B%\"%$%&%(\x1B(B\r\n");
   QTest::newRow("gaiji-sjis") << gaiji << 0 << gaiji;
-  // EUC-JP has no code for it: never invalid bytes.
-  QTest::newRow("gaiji-euc") << gaiji << 2 << QByteArray("<p>?\xA4\xA2</p>\r\n");
+  // EUC-JP has no code for it: never invalid bytes; the user is asked and
+  // takes a numeric character reference.
+  QTest::newRow("gaiji-euc") << gaiji << 2 << QByteArray("<p>&#xE000;\xA4\xA2</p>\r\n");
 }
 
 void MainFormFilesTest::saveConvertsTextTheScanMisreads() {
@@ -224,6 +233,7 @@ void MainFormFilesTest::saveConvertsTextTheScanMisreads() {
   AppFlag().PutCode = putCode;
   const QString out = fx.Path("saved.html");
   fx.prompt->fileNames.push_back(out);
+  fx.prompt->choices.push_back(0);  // numeric character references
   QVERIFY(f->FileSaveAs1Execute());
   QCOMPARE(TWindowFixture::Read(out), written);
 }
@@ -289,11 +299,11 @@ void MainFormFilesTest::savedBytesOnEveryOutputPath_data() {
   QTest::newRow("binary, no final break")
       << QByteArray("\x01\x02\xFF" "a\r\nb\nc\rd", 11) << QByteArray() << 0
       << QByteArray("\x01\x02\xFF" "a\r\nb\nc\rd", 11);
-  // Opened Shift_JIS without a final break, saved unchanged: the break is
-  // added, as for every text written.
+  // Opened Shift_JIS without a final break, saved unchanged: the file
+  // comes back byte for byte, still without one.
   QTest::newRow("opened, no final break") << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>")
                                           << QByteArray() << 3
-                                          << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>\r\n");
+                                          << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>");
 }
 
 void MainFormFilesTest::savedBytesOnEveryOutputPath() {
@@ -318,15 +328,20 @@ void MainFormFilesTest::savedBytesOnEveryOutputPath() {
   QVERIFY(fx.prompt->messages.isEmpty());
 }
 
-void MainFormFilesTest::utf8ReplacementIsReported() {
+void MainFormFilesTest::utf8CharactersOutsideShiftJisAreHeld() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
-  // Two characters Shift_JIS cannot hold among Japanese text.
+  // Two characters Shift_JIS cannot hold among Japanese text: held, shown
+  // as themselves and written back; nothing to report.
   const QByteArray utf8 = QByteArray("<p>日本語のページ😀と€です。</p>\r\n");
-  QVERIFY(f->FileOpenProc(fx.WriteFile("u.html", utf8)));
+  const QString path = fx.WriteFile("u.html", utf8);
+  QVERIFY(f->FileOpenProc(path));
   QCOMPARE(f->SourceCodes()[f->CurrentDoc()].CharCode, 4);
-  QCOMPARE(fx.prompt->messages.size(), 1);
-  QVERIFY(fx.prompt->messages[0].startsWith(QString::fromUtf8("2 文字を")));
+  QCOMPARE(f->ActiveEditor()->toPlainText(), QString::fromUtf8(utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  AppFlag().PutCode = 3;
+  QVERIFY(f->FileSave1Execute());
+  QCOMPARE(TWindowFixture::Read(path), utf8);
+  QVERIFY(fx.prompt->messages.isEmpty());
 }
 
 void MainFormFilesTest::onlyRegularFilesOpen_data() {
