@@ -61,6 +61,7 @@ class AppWiringTest : public QObject {
   void noShortcutOnTwoCommands();
   void keyListAssignments();
   void menusInOrder();
+  void ibmExtensionCharactersShownAfterColouring();
   void barsHoldEveryPartsCommands();
   void viewCommandsToggle_data();
   void viewCommandsToggle();
@@ -254,7 +255,8 @@ void AppWiringTest::menusInOrder() {
                              "ツール(&T)|ヘルプ(&H)"));
   auto menu = [f](const char* name) { return ItemTexts(Child<QMenu>(f, name)); };
   QCOMPARE(menu("FileMenu"),
-           QString::fromUtf8("空のHTML文書作成(&N)|新規ファイル作成ウィザード|ファイルを開く(&O)|-|"
+           QString::fromUtf8("空のHTML文書作成(&N)|新規ファイル作成ウィザード|ファイルを開く(&O)|"
+                             "文字コードを指定して開き直す|-|"
                              "上書き保存(&S)|名前を付けて保存|全て保存|-|テンプレートを開く(&T)|"
                              "テンプレートとして保存(&M)|キャレット位置に読み込む|-|印刷(&P)|-|"
                              "閉じる(&C)|すべて閉じる|-|全て保存して終了|終了(&X)"));
@@ -532,6 +534,16 @@ void AppWiringTest::destroyVisibleActiveWindow() {
   QApplication::clipboard()->setText(QStringLiteral("after"));
   QCoreApplication::processEvents();
   QVERIFY(!AppFlag().CheckRunning);
+}
+
+// A Shift_JIS page's IBM extension characters (髙, 﨑, ⅰ) are shown as
+// themselves once the page is opened and coloured.
+void AppWiringTest::ibmExtensionCharactersShownAfterColouring() {
+  TWindowFixture fx;
+  TMainForm* f = MakeProgram(fx);
+  QVERIFY(f->FileOpenProc(
+      fx.WriteFile("ibm.html", QByteArray("<p>\xFB\xFC\x8B\xB4 \xFA\xB1 \xFA\x40</p>\r\n"))));
+  QCOMPARE(f->ActiveEditor()->toPlainText(), QString::fromUtf8("<p>髙橋 﨑 ⅰ</p>\n"));
 }
 
 QTEST_MAIN(AppWiringTest)

@@ -119,6 +119,9 @@ void MainFormEncodingTest::heldCharactersAreShownAsThemselves() {
   QVERIFY(f->FileOpenProc(fx.WriteFile("u.html", "<p>😀と𠮷</p>\n")));
   TRichEditVx* ed = f->ActiveEditor();
   QCOMPARE(ed->toPlainText(), QString::fromUtf8("<p>😀と𠮷</p>\n"));
+  // IBM extension characters of a Shift_JIS page are ordinary characters.
+  QVERIFY(f->FileOpenProc(fx.WriteFile("ibm.html", ToSjisBytes("<p>髙橋と山﨑、ⅰ</p>\r\n"))));
+  QCOMPARE(f->ActiveEditor()->toPlainText(), QString::fromUtf8("<p>髙橋と山﨑、ⅰ</p>\n"));
   // Typed into another document, it is held there too and saved whole.
   f->FileCreate1Execute();
   f->ActiveEditor()->insertPlainText(QString::fromUtf8("🍣は寿司"));
