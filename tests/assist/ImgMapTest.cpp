@@ -112,6 +112,7 @@ class ImgMapTest : public QObject {
   void pictureChoice();
   void drawingAndAreas();
   void clipboardAndInsert();
+  void keys();
 };
 
 void ImgMapTest::openingAndEmptyMarkup() {
@@ -268,6 +269,37 @@ void ImgMapTest::clipboardAndInsert() {
   p.fx.prompt->answers = {QMessageBox::No};  // not saved
   QVERIFY(p.form->FileClose1Execute());
   QVERIFY(!p.form->Commands().Action(QStringLiteral("Insert_ImgMap"))->isEnabled());
+}
+
+void ImgMapTest::keys() {
+  TProgram p;
+  p.OpenPage();
+  p.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(p.form));
+  p.Insert([&](TImgMapSetting* d) {
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QVERIFY(d->width() >= 784 && d->height() >= 556);
+    QVERIFY(d->minimumSize() != d->maximumSize());  // resizable
+    QLineEdit* file = F<QLineEdit>(d, "Edit1");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(file));
+    QTest::keyClick(file, Qt::Key_Escape);
+    QVERIFY(!d->isVisible());
+  });
+  QCOMPARE(p.ed->Text(), std::string("<p>[]</p>"));
+  // Enter in a field inserts ("入力" is the default button).
+  p.Insert([&](TImgMapSetting* d) {
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QLineEdit* alt = F<QLineEdit>(d, "ImgAlt");
+    alt->setFocus();
+    QTRY_VERIFY(alt->hasFocus());
+    alt->setText(U("地図"));
+    QTest::keyClick(alt, Qt::Key_Return);
+    QTRY_VERIFY(!d->isVisible());
+  });
+  QCOMPARE(p.ed->Text(), S(U("<p>[<map name=\"NewMap1\">\r\n</map>\r\n"
+                             "<img src=\"\" usemap=\"#NewMap1\" alt=\"地図\">]</p>")));
 }
 
 QTEST_MAIN(ImgMapTest)
