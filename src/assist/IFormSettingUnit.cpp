@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "assist/CssEditCtrl.h"
 #include "assist/LBItemAddUnit.h"
 #include "encoding/SjisCodec.h"
 #include "shell/Host.h"
@@ -164,7 +165,7 @@ QWidget* TIFormSetting::BuildInputBox() {
     connect(e, &QLineEdit::textChanged, this, &TIFormSetting::Refresh);
   connect(IBSize, &QSpinBox::valueChanged, this, &TIFormSetting::Refresh);
   connect(IBPassword, &QCheckBox::toggled, this, &TIFormSetting::Refresh);
-  edit->setEnabled(false);  // until the CSS editor (EditStyle) is there
+  connect(edit, &QPushButton::clicked, this, [this] { IBStyle->setText(EditStyle(host_, this)); });
   return page;
 }
 
@@ -187,7 +188,7 @@ QWidget* TIFormSetting::BuildTextBox() {
     connect(e, &QLineEdit::textChanged, this, &TIFormSetting::Refresh);
   for (QSpinBox* s : {TBCols, TBRows})
     connect(s, &QSpinBox::valueChanged, this, &TIFormSetting::Refresh);
-  edit->setEnabled(false);  // until the CSS editor (EditStyle) is there
+  connect(edit, &QPushButton::clicked, this, [this] { TBStyle->setText(EditStyle(host_, this)); });
   return page;
 }
 

@@ -22,6 +22,8 @@
 #include <climits>
 #include <memory>
 
+#include "assist/AssistUi.h"
+#include "assist/CssEditCtrl.h"
 #include "assist/ImgTag.h"
 #include "assist/RelativePath.h"
 #include "check/GCheckCore.h"
@@ -35,21 +37,6 @@ using assist::TAreaTool;
 using assist::TPoint;
 
 namespace {
-
-// The image file filter of every picture-choosing button.
-const char kImageFilter[] =
-    "全ての画像形式 (*.gif *.jpeg *.jpg *.png);;Jpegイメージファイル (*.jpeg *.jpg);;"
-    "Gifイメージファイル (*.gif);;Pngイメージファイル (*.png)";
-
-// A whole-number field, signed and without bounds.
-QSpinBox* NumberField(QWidget* parent, const char* name) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(QString::fromLatin1(name));
-  s->setRange(INT_MIN, INT_MAX);
-  s->setValue(0);
-  s->setMinimumWidth(80);
-  return s;
-}
 
 QLineEdit* TextField(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
@@ -361,14 +348,15 @@ TImgMapSetting::TImgMapSetting(THost& host, QWidget* parent) : QDialog(parent), 
   });
   connect(Button1, &QPushButton::clicked, this, &TImgMapSetting::DeleteClick);
   connect(Button3, &QPushButton::clicked, this, &TImgMapSetting::DeleteAllClick);
-  Button8->setEnabled(false);  // until the CSS editor (EditStyle) is there
+  connect(Button8, &QPushButton::clicked, this,
+          [this] { StyleEdit->setText(EditStyle(host_, this)); });
   connect(Button9, &QPushButton::clicked, this, &TImgMapSetting::CopyToClipboard);
   connect(Button6, &QPushButton::clicked, this, &TImgMapSetting::Button6Click);
   connect(Button7, &QPushButton::clicked, this, &QDialog::reject);
 
   RefreshRichEditVx1();
   resize(QSize(784, 556).expandedTo(minimumSizeHint()));
-  if (parent) move(parent->geometry().center() - rect().center());
+  CentreOnFirstShow(this, parent);
   Edit1->setFocus();
 }
 
@@ -408,7 +396,7 @@ void TImgMapSetting::FileOpen() {
   const std::optional<TSourceCode> doc = host_.CurrentDocument();
   const QString docName = doc ? doc->FileName : QString();
   const QString dir = docName.isEmpty() ? QString() : QFileInfo(docName).absolutePath();
-  const QString file = host_.Prompt().OpenFileName(this, QString::fromUtf8(kImageFilter), dir);
+  const QString file = host_.Prompt().OpenFileName(this, ImageFileFilter(), dir);
   const assist::TImageKind kind = assist::ImageKindOf(file);
   if (!file.isEmpty() && kind == assist::TImageKind::Gif) {
     host_.Prompt().Tell(this, QMessageBox::Information,

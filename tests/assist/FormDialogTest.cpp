@@ -53,6 +53,7 @@ struct TProgram {
   TMainForm* form = nullptr;
   TRichEditVx* ed = nullptr;
   std::deque<TItem> items;
+  int cssEditor = QDialog::Rejected;
   // What each item dialog showed when it opened: button, text, value, mark.
   QStringList seen;
 
@@ -92,6 +93,11 @@ struct TProgram {
         if (i.value) F<QLineEdit>(d, "Edit2")->setText(U(i.value));
         F<QCheckBox>(d, "CheckBox2")->setChecked(i.selected);
         F<QPushButton>(d, i.accept ? "Button1" : "Button2")->click();
+        return d->result();
+      }
+      if (d->objectName() != QLatin1String("IFormSetting") &&
+          d->objectName() != QLatin1String("CreateForm")) {
+        d->done(cssEditor);  // the CSS editor
         return d->result();
       }
       auto* dialog = qobject_cast<Dialog*>(d);
@@ -195,6 +201,11 @@ void FormDialogTest::inputBoxPreviewFollowsTheFields() {
     F<QLineEdit>(d, "IBValue")->setText(U("山田"));
     F<QLineEdit>(d, "IBTabindex")->setText(QStringLiteral("1"));
     F<QCheckBox>(d, "IBPassword")->setChecked(true);
+    // "編集(&E)" takes what the CSS editor gives: nothing when cancelled.
+    F<QLineEdit>(d, "IBStyle")->setText(QStringLiteral("x"));
+    p.cssEditor = QDialog::Rejected;
+    F<QPushButton>(d, "IBStyleEdit")->click();
+    QCOMPARE(F<QLineEdit>(d, "IBStyle")->text(), QString());
     F<QLineEdit>(d, "IBStyle")->setText(QStringLiteral("width: 10em;"));
     QCOMPARE(preview->text(), U("<input type=\"password\" name=\"氏名\" size=\"500\" value=\"山田\" "
                                 "tabindex=\"1\" style=\"width: 10em;\">"));

@@ -136,6 +136,9 @@ void ImgMapTest::openingAndEmptyMarkup() {
     QCOMPARE(Preview(d), U("<map name=\"NewMap2\">\r\n<area shape=\"default\" href=\"index.html\">\r\n"
                            "</map>\r\n<img src=\"\" usemap=\"#NewMap2\" width=\"100\" height=\"0\" "
                            "alt=\"案内図\" border=\"0\" style=\"float: left;\">"));
+    // "編集(&E)" takes what the CSS editor gives: nothing when cancelled.
+    F<QPushButton>(d, "Button8")->click();
+    QCOMPARE(F<QLineEdit>(d, "StyleEdit")->text(), QString());
     F<QPushButton>(d, "Button7")->click();
   });
   QCOMPARE(p.ed->Text(), std::string("<p>[]</p>"));
