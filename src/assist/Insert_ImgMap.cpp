@@ -398,12 +398,13 @@ void TImgMapSetting::FileOpen() {
   const QString dir = docName.isEmpty() ? QString() : QFileInfo(docName).absolutePath();
   const QString file = host_.Prompt().OpenFileName(this, ImageFileFilter(), dir);
   const assist::TImageKind kind = assist::ImageKindOf(file);
-  if (!file.isEmpty() && kind == assist::TImageKind::Gif) {
-    host_.Prompt().Tell(this, QMessageBox::Information,
-                        QString::fromUtf8("GIF画像には対応していません"));
-  } else if (!file.isEmpty()) {
-    if (kind == assist::TImageKind::Jpeg || kind == assist::TImageKind::Png) {
-      QImageReader reader(file, kind == assist::TImageKind::Jpeg ? "jpeg" : "png");
+  if (!file.isEmpty()) {
+    // Qt reads GIF too; areas are drawn over its first frame.
+    if (kind == assist::TImageKind::Jpeg || kind == assist::TImageKind::Png ||
+        kind == assist::TImageKind::Gif) {
+      QImageReader reader(file, kind == assist::TImageKind::Jpeg  ? "jpeg"
+                                : kind == assist::TImageKind::Png ? "png"
+                                                                  : "gif");
       reader.setAutoTransform(true);
       const QImage image = reader.read();
       if (image.isNull()) {

@@ -148,7 +148,12 @@ void ImgMapTest::pictureChoice() {
   TProgram p;
   p.OpenPage();
   const QString png = MakePicture(p.fx.Path(U("site/画像/地図.png")), QSize(200, 100), "PNG");
-  const QString gif = p.fx.WriteFile(U("site/画像/a.gif"), "GIF89a\x01\x00\x01\x00xxxx");
+  // A 1 x 1 GIF.
+  const QString gif = p.fx.WriteFile(
+      U("site/画像/a.gif"),
+      QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00"
+                 "\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                 43));
   const QString page = p.fx.WriteFile(U("site/画像/地図.html"), "<p></p>");
   p.fx.prompt->fileNames = {png, gif, QString(), page};
   p.Insert([&](TImgMapSetting* d) {
@@ -158,13 +163,14 @@ void ImgMapTest::pictureChoice() {
     QCOMPARE(F<QSpinBox>(d, "SpinEdit2")->value(), 100);
     QCOMPARE(F<QWidget>(d, "GlassImage")->size(), QSize(200, 100));
     F<QSpinBox>(d, "SpinEdit1")->setValue(7);
-    F<QToolButton>(d, "ToolButton1")->click();  // a GIF: refused
-    QCOMPARE(p.fx.prompt->messages, QStringList{U("GIF画像には対応していません")});
-    QCOMPARE(F<QLineEdit>(d, "Edit1")->text(), U("画像/地図.png"));
-    QCOMPARE(F<QSpinBox>(d, "SpinEdit1")->value(), 200);  // the picture's size again
+    F<QToolButton>(d, "ToolButton1")->click();  // a GIF is a picture too
+    QCOMPARE(p.fx.prompt->messages, QStringList{});
+    QCOMPARE(F<QLineEdit>(d, "Edit1")->text(), U("画像/a.gif"));
+    QCOMPARE(F<QSpinBox>(d, "SpinEdit1")->value(), 1);  // the picture's size again
+    QCOMPARE(F<QSpinBox>(d, "SpinEdit2")->value(), 1);
     F<QSpinBox>(d, "SpinEdit2")->setValue(9);
     F<QPushButton>(d, "Button2")->click();  // cancelled: the sizes all the same
-    QCOMPARE(F<QSpinBox>(d, "SpinEdit2")->value(), 100);
+    QCOMPARE(F<QSpinBox>(d, "SpinEdit2")->value(), 1);
     F<QPushButton>(d, "Button4")->click();
     QCOMPARE(F<QLineEdit>(d, "Edit3")->text(), U("画像/地図.html"));
     d->reject();
