@@ -304,6 +304,20 @@ void MainFormFilesTest::savedBytesOnEveryOutputPath_data() {
   QTest::newRow("opened, no final break") << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>")
                                           << QByteArray() << 3
                                           << QByteArray("<p>\x82\xA0</p>\r\n<p>\x82\xA2</p>");
+  // The same in each encoding and line-break form.
+  const QByteArray unterminated[] = {
+      QByteArray("<p>\x82\xA0</p>\n<p>\x82\xA2</p>"),                      // Shift_JIS, LF
+      QByteArray("<p>\x82\xA0</p>\r<p>\x82\xA2</p>"),                      // Shift_JIS, CR
+      QByteArray("<p>\xA4\xA2\xA4\xA4\xA4\xA6</p>\n<p>\xA4\xA8</p>"),          // EUC-JP
+      QByteArray("<p>\x1B$B$\"$$$&\x1B(B</p>\r\n<p>\x1B$B$(\x1B(B</p>"),     // JIS
+      QByteArray("<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</p>\n<p>\xE3\x81\x82</p>"),  // UTF-8
+      bom + QByteArray("<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</p>\n<p>\xE3\x81\x82</p>"),
+  };
+  const char* const forms[] = {"Shift_JIS LF", "Shift_JIS CR", "EUC-JP", "JIS", "UTF-8",
+                               "UTF-8 with mark"};
+  for (size_t i = 0; i < std::size(unterminated); ++i)
+    QTest::addRow("opened, no final break, %s", forms[i])
+        << unterminated[i] << QByteArray() << 3 << unterminated[i];
 }
 
 void MainFormFilesTest::savedBytesOnEveryOutputPath() {
