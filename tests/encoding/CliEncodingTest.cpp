@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,8 +12,21 @@ using namespace std::string_literals;
 
 namespace {
 
+// A folder of this run's own: the file names below are fixed, and two runs of the
+// suite at once must not read each other's output.
+struct RunDir {
+  std::string path;
+  RunDir() : path(testing::TempDir() + "/enc_cli_XXXXXX") {
+    if (!mkdtemp(path.data())) path = testing::TempDir();
+  }
+  ~RunDir() {
+    if (path != testing::TempDir()) std::filesystem::remove_all(path);
+  }
+};
+
 std::string Dir() {
-  return testing::TempDir();
+  static const RunDir dir;
+  return dir.path;
 }
 
 std::string Write(const std::string& name, const std::string& bytes) {
