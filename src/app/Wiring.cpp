@@ -9,6 +9,7 @@
 #include "shell/SearchUi.h"
 #include "tags/TagAttach.h"
 #include "tags/TagConvertUi.h"
+#include "tags/TagSettingUnit.h"
 
 void AttachWindowParts(THost& host) {
   // Order matters only where a part puts commands into another part's
@@ -21,5 +22,6 @@ void AttachWindowParts(THost& host) {
   AttachPreview(host);
   AttachFiles(host);
   AttachAssist(host);
+  AttachTagSetting(host);
   AttachConfiguration(host);
 }
