@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/RichEditVx.h"
 #include "tags/TagPickup.h"
 #include "tags/TagSetting.h"
 
@@ -19,7 +20,7 @@ class QTableWidget;
 class QTemporaryDir;
 class QWebEngineView;
 class THost;
-class TRichEditVx;
+
 
 class TTagSetting : public QDialog {
   Q_OBJECT

@@ -27,6 +27,7 @@ QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
+// "\n" gives CR LF.
 std::string S(const char* utf8) {
   return enc::EncodeSjis(U(utf8));
 }
@@ -140,9 +141,9 @@ void TagSettingUiTest::imgTagRoundTrip() {
   F<QPushButton>(d, "Button2")->click();
   QVERIFY(!d->isVisible());
   QCOMPARE(p.ed->Text(),
-           S("<p>日本語の文章</p>\r\n<img src=\"a.gif\" alt=\"写真\" width=\"10\">\r\n"));
+           S("<p>日本語の文章</p>\n<img src=\"a.gif\" alt=\"写真\" width=\"10\">\n"));
   p.ed->Undo();
-  QCOMPARE(p.ed->Text(), S("<p>日本語の文章</p>\r\n<img src=\"a.gif\" width=\"10\">\r\n"));
+  QCOMPARE(p.ed->Text(), S("<p>日本語の文章</p>\n<img src=\"a.gif\" width=\"10\">\n"));
   QVERIFY(p.fx.prompt->messages.isEmpty());
 }
 
@@ -221,7 +222,7 @@ void TagSettingUiTest::styleButton() {
   // Closing disables it; an element without "style" leaves it disabled.
   d->close();
   QVERIFY(!button->isEnabled());
-  p.New("<br>", "<br");
+  p.New("<multicol cols=\"2\">", "<multicol");
   d = p.ReEdit();
   QVERIFY(d);
   QVERIFY(!button->isEnabled());
@@ -264,7 +265,7 @@ void TagSettingUiTest::followsEditsBeforeTheTag() {
   p.ed->SetSelText(S("。"));
   F<QPushButton>(d, "Button2")->click();
   QVERIFY(p.fx.prompt->messages.isEmpty());
-  QCOMPARE(p.ed->Text(), S("追加の前文\r\n<img src=\"a.gif\" alt=\"A\">\r\n後文。"));
+  QCOMPARE(p.ed->Text(), S("追加の前文\n<img src=\"a.gif\" alt=\"A\">\n後文。"));
 }
 
 void TagSettingUiTest::refusesWhenTheTagChanged() {
