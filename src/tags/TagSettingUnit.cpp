@@ -62,8 +62,12 @@ TTagSetting::TTagSetting(THost& host, QWidget* parent) : QDialog(parent), host_(
   StringGrid->setObjectName(QStringLiteral("StringGrid"));
   StringGrid->setHorizontalHeaderLabels({QString::fromUtf8("属性名"), QString::fromUtf8("値")});
   StringGrid->verticalHeader()->hide();
+  // Names keep their width; values take the rest, so the grid never needs
+  // to scroll sideways (a sideways scroll cut the names off on the left).
   StringGrid->horizontalHeader()->setDefaultSectionSize(150);
-  StringGrid->horizontalHeader()->setStretchLastSection(true);
+  StringGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+  StringGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QFont bold = StringGrid->font();
   bold.setBold(true);
   StringGrid->setFont(bold);
@@ -130,7 +134,7 @@ TTagSetting::TTagSetting(THost& host, QWidget* parent) : QDialog(parent), host_(
   layout->addLayout(left, 1);
   layout->addLayout(right, 1);
   setMinimumSize(606, 363);
-  resize(640, 420);
+  resize(720, 440);
 
   setTabOrder(StringGrid, CheckBox1);
   setTabOrder(CheckBox1, Button4);
