@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
@@ -212,12 +213,14 @@ TColorPickerBase::TColorPickerBase(THost& host, assist::TPickerKind kind, TPickM
 void TColorPickerBase::Start() {
   ColorGrid->SelectCell(0, 0);
   // Wide enough for the whole caption in the title bar's bold face, beside
-  // the frame's buttons.
+  // the frame's buttons: a strut in the column sets the width whichever row
+  // is the widest.
   QFont bold = font();
   bold.setBold(true);
   const int need = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 130;
-  const int have = sizeHint().width();
-  if (have < need) Edit1->setMinimumWidth(Edit1->sizeHint().width() + need - have);
+  const QMargins m = layout()->contentsMargins();
+  layout()->addItem(new QSpacerItem(need - m.left() - m.right(), 0, QSizePolicy::Fixed,
+                                    QSizePolicy::Minimum));
 }
 
 void TColorPickerBase::CellSelected(const assist::TColorCell& cell) {

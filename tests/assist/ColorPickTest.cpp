@@ -86,6 +86,7 @@ class ColorPickTest : public QObject {
   void fullColourCommand();
   void colourToolBarFillsItsField();
   void pickerLayout();
+  void captionsHaveRoom();
 };
 
 // One window per kind for the whole run: its cell, choice and fields carry
@@ -359,6 +360,26 @@ void ColorPickTest::pickerLayout() {
   QCOMPARE(order.join(u','),
            QStringLiteral("ColorGrid,RadioButton1,Edit1,RadioButton2,Edit2,Button1"));
   QVERIFY(F<QPushButton>(w, "Button1")->isDefault());
+}
+
+// Each window is wide enough for its whole caption in a bold title face
+// beside the frame's buttons, whichever of its rows is the widest (the
+// 140-colour window's grid row once left its caption cut short).
+void ColorPickTest::captionsHaveRoom() {
+  TProgram p;
+  p.OpenPage("<p></p>");
+  for (const char* name : {"ColorPickHTML32", "ColorPickColName", "ColorPickWebsafe"}) {
+    p.Cmd(name)->trigger();
+    TColorPickerBase* w = InsertPickers(p.form).value(0);
+    QVERIFY2(w, name);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QFont bold = w->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(w->windowTitle());
+    QVERIFY2(w->width() >= title + 130, name);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 QTEST_MAIN(ColorPickTest)
