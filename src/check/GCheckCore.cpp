@@ -503,6 +503,27 @@ std::string_view Slice(std::string_view s, size_t b, size_t e) {
   return s.substr(b, e - b);
 }
 
+// What follows "!doctype" (ASCII-folded) in today's HTML: "html", or the
+// "html system 'about:legacy-compat'" that XML tools write, and no more.
+bool IsHtmlDocTypeRest(std::string_view rest) {
+  auto words = [&rest] {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < rest.size()) {
+      const size_t start = rest.find_first_not_of(" \t\r\n", i);
+      if (start == npos) break;
+      i = rest.find_first_of(" \t\r\n", start);
+      if (i == npos) i = rest.size();
+      out.push_back(rest.substr(start, i - start));
+    }
+    return out;
+  }();
+  if (words.empty() || words[0] != "html") return false;
+  if (words.size() == 1) return true;
+  return words.size() == 3 && words[1] == "system" &&
+         (words[2] == "\"about:legacy-compat\"" || words[2] == "'about:legacy-compat'");
+}
+
 }  // namespace
 
 std::string_view ElementNameOfLine(std::string_view line) {
@@ -805,6 +826,7 @@ void TGrammarChecker::ScanTags() {
         result_.DocTypeText.assign(Slice(T, d + 4, en));
       else
         result_.DocTypeText.clear();
+      result_.HtmlDocType = result_.DocTypeText.empty() && IsHtmlDocTypeRest(Slice(L, nameEnd, e));
     }
 
     if (in_.DbQuot && !inScript && s.eq != npos && (s.eq + 1 >= e || T[s.eq + 1] != '"'))
@@ -1065,9 +1087,9 @@ TCheckResult RunGrammarCheck(const TCheckInput& input) {
   return checker.TakeResult();
 }
 
-std::string DocTypeLabelFor(std::string_view docTypeText) {
-  if (docTypeText.empty()) return "DOCTYPE宣言なし";
-  return std::string(docTypeText);
+std::string DocTypeLabelFor(std::string_view docTypeText, bool htmlDocType) {
+  if (!docTypeText.empty()) return std::string(docTypeText);
+  return htmlDocType ? "HTML Living Standard" : "DOCTYPE宣言なし";
 }
 
 std::vector<std::string> SplitReportLines(std::string_view reportText) {

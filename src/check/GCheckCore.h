@@ -41,6 +41,9 @@ struct TCheckResult {
   std::string ReportText;  // every line ends with CR
   TReport WorkingReport;
   std::string DocTypeText;  // empty when there is no usable DOCTYPE
+  // The last DOCTYPE names html without a DTD ("<!DOCTYPE html>"): today's
+  // HTML, which has no version to show.
+  bool HtmlDocType = false;
   std::string Signature;
 };
 
@@ -134,7 +137,7 @@ TCheckResult RunGrammarCheck(const TCheckInput& input);
 std::string_view ElementNameOfLine(std::string_view line);
 
 // Text of the status bar's document-type field.
-std::string DocTypeLabelFor(std::string_view docTypeText);
+std::string DocTypeLabelFor(std::string_view docTypeText, bool htmlDocType = false);
 
 // The report text split into its lines (at CR, without the CRs).
 std::vector<std::string> SplitReportLines(std::string_view reportText);

@@ -196,7 +196,7 @@ void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string
 
 void TGrammarCheck::ShowDocType(const TCheckResult& result) {
   TApplicationFlag& flag = AppFlag();
-  flag.DocTypeLabel = DocTypeLabelFor(result.DocTypeText);
+  flag.DocTypeLabel = DocTypeLabelFor(result.DocTypeText, result.HtmlDocType);
   host_.SetStatusText(TStatusSlot::DocType, enc::DecodeSjis(flag.DocTypeLabel));
   // The position panel carries the error count; CheckRunning is still set
   // here, so this refresh starts no check.

@@ -164,7 +164,7 @@ int RunCheck(const std::vector<std::string>& args) {
     PutLine(out, line, raw);
   }
   std::string label = "-- document type: ";
-  label += check::DocTypeLabelFor(r.DocTypeText);
+  label += check::DocTypeLabelFor(r.DocTypeText, r.HtmlDocType);
   PutLine(out, label, raw);
   return cli::WriteStdout(out, "check") ? 0 : 1;
 }

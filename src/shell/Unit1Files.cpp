@@ -317,12 +317,14 @@ bool TMainForm::FileOpenProc(const QString& path) {
   }
   TRichEditVx* ed = CurrentEditor();
   TSourceCode& sc = sourceCodes_[size_t(slot)];
+  // Named before the text arrives: loading it moves the caret, which may
+  // start a check, and that check titles the structure tree.
+  sc.FileName = absolute;
+  sc.FolderPath = FolderOf(absolute);
   sc.Held = opened.held;
   ed->SetHeldChars(sc.Held);
   ed->SetText(opened.text);
   SetFormat(sc, opened.format);
-  sc.FileName = absolute;
-  sc.FolderPath = FolderOf(absolute);
   sc.Modified = false;
   PathBar->setEditText(absolute);
   // Colouring happens here: before the undo memory is reset, while changes

@@ -556,6 +556,37 @@ TEST(CheckCore, DocTypeLabel) {
   EXPECT_EQ(DocTypeLabelFor("HTML 4.01"), "HTML 4.01");
 }
 
+// The status bar's label for each kind of declaration a page starts with:
+// today's "<!DOCTYPE html>" in any case and spacing is named, not reported
+// missing; a version's DTD names the version; anything else stays unnamed.
+TEST(CheckCore, DocTypeLabelOfPages) {
+  const struct {
+    std::string text;
+    std::string label;
+  } cases[] = {
+      {"<!DOCTYPE html>\r\n<p>", "HTML Living Standard"},
+      {"<!doctype html><p>", "HTML Living Standard"},
+      {"<!DOCTYPE  HTML >", "HTML Living Standard"},
+      {"<!DOCTYPE\r\nhtml>", "HTML Living Standard"},
+      {"<!DOCTYPE html SYSTEM \"about:legacy-compat\">", "HTML Living Standard"},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "HTML 4.01"},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"x.dtd\">",
+       "XHTML 1.0 Strict"},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<!DOCTYPE html>",
+       "HTML Living Standard"},
+      {"<!DOCTYPE html>\r\n<!DOCTYPE svg>", "DOCTYPE宣言なし"},
+      {"<!DOCTYPE htmlx>", "DOCTYPE宣言なし"},
+      {"<!DOCTYPE html SYSTEM \"other.dtd\">", "DOCTYPE宣言なし"},
+      {"<!DOCTYPE>", "DOCTYPE宣言なし"},
+      {"<html><p>html</p>", "DOCTYPE宣言なし"},
+      {"", "DOCTYPE宣言なし"},
+  };
+  for (const auto& c : cases) {
+    const TCheckResult r = Check(c.text, 0);
+    EXPECT_EQ(DocTypeLabelFor(r.DocTypeText, r.HtmlDocType), c.label) << c.text;
+  }
+}
+
 TEST(CheckCore, SplitReportLines) {
   EXPECT_EQ(SplitReportLines(""), std::vector<std::string>{});
   EXPECT_EQ(SplitReportLines("a\rb\r"), (std::vector<std::string>{"a", "b"}));

@@ -200,6 +200,9 @@ class CheckWidgetsTest : public QObject {
   void treeJumpSkippedWhenDocumentChanged();
   void treeDoubleClickDuringCheckRepublishes();
   void noDocumentStartsNothing();
+  void treeRootNamesThePage();
+  void doctypeLabels_data();
+  void doctypeLabels();
   void checkOfSwitchedDocumentIsNotShown();
   void closeWaitsForRunningCheck();
   void destroyWhileRunningDeliversNothing();
@@ -662,6 +665,50 @@ void CheckWidgetsTest::treeDoubleClickDuringCheckRepublishes() {
   QCOMPARE(gate.runs.load(), 1);
   QCOMPARE(ed->SelStart(), 2);
   QCOMPARE(fx.check->TreeRebuilds(), rebuilds + 1);
+}
+
+// The tree's root names the page: the first page opened (whose loading
+// starts a check at once), and a page named by Save As.
+void CheckWidgetsTest::treeRootNamesThePage() {
+  TFixture fx;
+  const QString path = fx.WriteFile(U("最初のページ.html"), Sjis(kPage));
+  QVERIFY(fx.form->FileOpenProc(path));
+  fx.check->WaitForCheck();
+  QTRY_VERIFY(fx.Node(check::tnRoot));
+  QCOMPARE(fx.Node(check::tnRoot)->text(0), U("[最初のページ.html]"));
+  fx.Settle();
+  QCOMPARE(fx.Node(check::tnRoot)->text(0), U("[最初のページ.html]"));
+
+  fx.NewDocument("<p id=\"a\">x</p>");
+  QCOMPARE(fx.Node(check::tnRoot)->text(0), U("[notitled]"));
+  fx.prompt->fileNames.push_back(fx.Path(U("名前.html")));
+  QVERIFY(fx.form->FileSaveAs1Execute());
+  fx.Settle();
+  QCOMPARE(fx.Node(check::tnRoot)->text(0), U("[名前.html]"));
+}
+
+// The status bar names today's HTML by what it is, not as a missing
+// declaration; older pages by their DTD's version.
+void CheckWidgetsTest::doctypeLabels_data() {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("today's") << "<!DOCTYPE html>\r\n<html><p>x</p></html>"
+                           << "HTML Living Standard";
+  QTest::newRow("lower case") << "<!doctype html><p>x</p>" << "HTML Living Standard";
+  QTest::newRow("4.01") << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x</p>"
+                        << "HTML 4.01";
+  QTest::newRow("none") << "<p>x</p>" << U("DOCTYPE宣言なし");
+}
+
+void CheckWidgetsTest::doctypeLabels() {
+  QFETCH(QString, page);
+  QFETCH(QString, label);
+  TFixture fx;
+  fx.NewDocument(page.toUtf8().constData());
+  QCOMPARE(fx.form->StatusText(TStatusSlot::DocType), label);
+  // Kept by the status bar's own refresh.
+  fx.form->UpdateStatusBar(false);
+  QCOMPARE(fx.form->StatusText(TStatusSlot::DocType), label);
 }
 
 void CheckWidgetsTest::noDocumentStartsNothing() {
