@@ -280,8 +280,12 @@ int TRichEditVx::SelTextWideCount() const {
 void TRichEditVx::SetSelectionBar(bool on) {
   if (on == selectionBar_) return;
   selectionBar_ = on;
-  setViewportMargins(on ? kSelectionBarWidth : 0, 0, 0, 0);
+  UpdateLeftMargin();
   viewport()->update();
+}
+
+void TRichEditVx::UpdateLeftMargin() {
+  setViewportMargins((selectionBar_ ? kSelectionBarWidth : 0) + LineNumberWidth(), 0, 0, 0);
 }
 
 void TRichEditVx::SetVertical(bool on) {

@@ -153,6 +153,10 @@ class TRichEditVx : public QPlainTextEdit {
   void SetVertical(bool on);
   bool WordWrap() const;
   void SetWordWrap(bool on);
+  // A gutter at the left numbering the lines of the text, each number at
+  // its line's first row (LineNumberArea.h); off by default.
+  bool LineNumbers() const;
+  void SetLineNumbers(bool on);
 
   // Document editors let the main window's Ctrl+A/C/V/X/Z commands do the
   // work; other instances (viewers, previews) keep their own.
@@ -223,6 +227,10 @@ class TRichEditVx : public QPlainTextEdit {
   struct Impl;
   // Called when the text itself (not only its formats) has changed.
   void TextEdited();
+  // The left margin holds the selection bar and the line-number gutter.
+  friend class TLineNumberArea;
+  void UpdateLeftMargin();
+  int LineNumberWidth() const;  // LineNumberArea.cpp
   std::unique_ptr<Impl> d_;
   QString useRegKey_;
   bool selectionBar_ = false;

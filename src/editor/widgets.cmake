@@ -13,5 +13,7 @@ tavix_widget_library(editor_widgets
   ${CMAKE_CURRENT_LIST_DIR}/InputMethod.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Find.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineNumberArea.h
+  ${CMAKE_CURRENT_LIST_DIR}/LineNumberArea.cpp
 )
 target_link_libraries(editor_widgets PUBLIC editor_core encoding_core)

@@ -136,6 +136,7 @@ void LoadAppSettings(bool full) {
   f.FontName = ini.ReadString("Editor", "FontName", d.FontName);
   f.IsTagBold = ini.ReadBool("Editor", "IsTagBold", d.IsTagBold);
   f.WordWrap = ini.ReadBool("Editor", "WordWrap", d.WordWrap);
+  f.LineNumbers = ini.ReadBool("Editor", "LineNumbers", d.LineNumbers);
   f.AutoIndent = ini.ReadBool("Editor", "AutoIndent", d.AutoIndent);
   f.SimpleMode = ini.ReadBool("Editor", "SimpleMode", d.SimpleMode);
   f.LengthSize = ini.ReadInteger("Editor", "LengthSize", d.LengthSize);
@@ -213,6 +214,7 @@ bool SaveConfigSettings() {
   ini.WriteString("Editor", "FontName", f.FontName);
   ini.WriteBool("Editor", "IsTagBold", f.IsTagBold);
   ini.WriteBool("Editor", "WordWrap", f.WordWrap);
+  ini.WriteBool("Editor", "LineNumbers", f.LineNumbers);
   ini.WriteBool("Editor", "AutoIndent", f.AutoIndent);
   ini.WriteBool("Editor", "SimpleMode", f.SimpleMode);
   ini.WriteInteger("Editor", "LengthSize", f.LengthSize);
@@ -262,6 +264,16 @@ bool SaveAppSettings(const TWindowSettings& w, bool maximised) {
     ini.WriteBool("Toolbars", "RimitBrowseToolbar", w.RimitBrowseToolbar);
     ini.WriteBool("Window", "Maxmize", false);
   }
+  // The view of the text changes from the View menu and the zoom as well as
+  // from the configuration dialog; a close that changed none leaves them.
+  const TApplicationFlag& f = AppFlag();
+  const TApplicationFlag d;
+  if (ini.ReadInteger("Editor", "FontSize", d.FontSize) != f.FontSize)
+    ini.WriteInteger("Editor", "FontSize", f.FontSize);
+  if (ini.ReadBool("Editor", "WordWrap", d.WordWrap) != f.WordWrap)
+    ini.WriteBool("Editor", "WordWrap", f.WordWrap);
+  if (ini.ReadBool("Editor", "LineNumbers", d.LineNumbers) != f.LineNumbers)
+    ini.WriteBool("Editor", "LineNumbers", f.LineNumbers);
   ok = ini.Flush() && ok;
   return ok;
 }

@@ -58,6 +58,7 @@ struct TApplicationFlag {
   bool SimpleMode = false;
   bool WordWrapMarker = false;  // kept without effect
   bool WordWrap = false;
+  bool LineNumbers = false;  // the editors' line-number gutter (View menu)
   bool MCrLf = true;  // M*: kept without effect
   bool MCtrl = true;
   bool MDsp = true;
@@ -154,8 +155,9 @@ void LoadAppSettings(bool full);
 // What the close handler writes: FileHistory.dat from FileHistoryList();
 // Splitter1 and ErrorListHeight; if `maximised` (window not in its normal
 // state) Maxmize=1, otherwise the geometry, the eight Toolbars keys from
-// `window` and Maxmize=0;
-// then flushes. Saves nothing while an external preview runs (returns false).
+// `window` and Maxmize=0; the Editor keys the View menu and the zoom change
+// (FontSize, WordWrap, LineNumbers), each only when it differs from the
+// file; then flushes. Saves nothing while an external preview runs (returns false).
 // Returns false also when a file could not be written.
 bool SaveAppSettings(const TWindowSettings& window, bool maximised);
 

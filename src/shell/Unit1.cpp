@@ -141,6 +141,7 @@ void TMainForm::FormCreate() {
   RestoreWindow();
 
   setWindowTitle(QApplication::applicationName());
+  setAcceptDrops(true);
   ConnectStateSignals();
   UpdateCommandStates();
 }
@@ -161,8 +162,11 @@ void TMainForm::BuildMenus() {
   };
 
   FileMenu = menu("FileMenu", "ファイル(&F)");
+  Fill(FileMenu, c, {"FileCreate1", "@FileMenu.Wizard", "FileOpen1"});
+  RecentFilesMenu = sub(FileMenu, "RecentFilesMenu", "最近使ったファイル");
+  connect(RecentFilesMenu, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
   Fill(FileMenu, c,
-       {"FileCreate1", "@FileMenu.Wizard", "FileOpen1", "FileReopenAs", "-", "FileSave1",
+       {"FileReopenAs", "-", "FileSave1",
         "FileSaveAs1", "FileSaveAll", "-", "@FileMenu.Template", "-", "FilePrint", "-", "FileClose1",
         "FileCloseAll", "-", "FileExitSA", "FileExit1"});
 
@@ -189,7 +193,9 @@ void TMainForm::BuildMenus() {
           QString::fromUtf8("一般操作"));
   Fill(ToolbarSubMenu, c,
        {"SearchToolbar", "ColorToolbar", "PathToolBar", "TagListToolBar", "RimitBrowseToolbar"});
-  Fill(ViewMenu, c, {"-", "SourceTreeView", "SourceCheckView", "-", "@ViewMenu.Preview"});
+  Fill(ViewMenu, c,
+       {"-", "SourceTreeView", "SourceCheckView", "-", "ViewLineNumbers", "ViewWordWrap", "-",
+        "ViewZoomIn", "ViewZoomOut", "-", "@ViewMenu.Preview"});
 
   // Filled whole by the tag insertion code.
   TagInsertMenu = menu("TagInsertMenu", "タグ挿入(&I)");
@@ -658,6 +664,7 @@ void TMainForm::A3Click() {
 void TMainForm::ReloadSettings() {
   LoadAppSettings(false);
   RefreshPathBarList();
+  ApplyEditorView();
   commands_->ApplyKeyList();
   if (host_) emit host_->SettingsChanged();
 }

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <array>
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -114,8 +118,12 @@ class TMainForm : public QMainWindow {
   // function's empty document (the command line's).
   void SetStartFiles(const QStringList& paths);
   // After the configuration dialog's OK: reloads the settings, applies the
-  // history and shortcuts again and tells the subsystems.
+  // history and shortcuts again, the editors' font, wrapping and line
+  // numbers, and tells the subsystems.
   void ReloadSettings();
+  // The text of every editor larger (steps > 0) or smaller by whole points,
+  // within 6 to 96 points (Ctrl+wheel, Ctrl++, Ctrl+-); kept as FontSize.
+  void ZoomBy(int steps);
 
   // ---- status bar and command states ----
   void UpdateStatusBar(bool selectionOnly);
@@ -132,6 +140,12 @@ class TMainForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Files dropped anywhere on the window open as documents.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // The document editors' Ctrl+wheel and file drops (their viewports).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
  private:
@@ -139,6 +153,17 @@ class TMainForm : public QMainWindow {
 
   void FormCreate();
   void DeclareCommands();
+  // Line numbers, wrapping and zoom (Unit1View.cpp).
+  void DeclareViewCommands();
+  // A new document editor takes the view settings and reports its wheel and
+  // drops to the window.
+  void SetUpEditorView(TRichEditVx* ed);
+  // Every document editor takes the view settings again.
+  void ApplyEditorView();
+  // The File menu's recent files, made each time it opens.
+  void FillRecentFilesMenu();
+  // Opens the local files among `urls`, in order; false when there are none.
+  bool OpenDroppedFiles(const QList<QUrl>& urls);
   void BuildMenus();
   void BuildToolBars();
   void BuildPanes();
@@ -204,6 +229,7 @@ class TMainForm : public QMainWindow {
   QMenu* UserTagMenu = nullptr;
   QMenu* ToolMenu = nullptr;
   QMenu* HelpMenu = nullptr;
+  QMenu* RecentFilesMenu = nullptr;
   QMenu* InsertSubMenu = nullptr;
   QMenu* ConvPasteSubMenu = nullptr;
   QMenu* ToolbarSubMenu = nullptr;

@@ -163,4 +163,5 @@ void TMainForm::DeclareCommands() {
   on("Quendle1", [this] { Quendle1Click(); });
   on("N27", [this] { N27Click(); });
   on("A3", [this] { A3Click(); });
+  DeclareViewCommands();
 }

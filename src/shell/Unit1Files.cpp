@@ -148,7 +148,7 @@ bool TMainForm::CreateNewRichEditVx() {
   pal.setColor(QPalette::Base, FromTColor(flag.BackColor));
   pal.setColor(QPalette::Text, FromTColor(flag.TextColor));
   ed->setPalette(pal);
-  ed->SetWordWrap(flag.WordWrap);
+  SetUpEditorView(ed);
   ed->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ed, &QWidget::customContextMenuRequested, this,
           [this, ed](const QPoint& p) { EditorPopup->popup(ed->mapToGlobal(p)); });

@@ -11,6 +11,7 @@ tavix_widget_library(shell_widgets
   ${CMAKE_CURRENT_LIST_DIR}/Unit1Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1Host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1Status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1View.cpp
 )
 target_link_libraries(shell_widgets PUBLIC shell_host shell_core editor_widgets encoding_core
   tags_elements Qt6::PrintSupport)

@@ -132,6 +132,10 @@ void AppWiringTest::commandTable_data() {
       {"表示", "RimitBrowseToolbar", "閲覧制限フィルタ", ""},
       {"表示", "SourceTreeView", "ソース構造・ファイルツリービュー", ""},
       {"表示", "SourceCheckView", "文法チェックビュー・クイックコマンドバー", ""},
+      {"表示", "ViewLineNumbers", "行番号を表示", ""},
+      {"表示", "ViewWordWrap", "右端で折り返す", ""},
+      {"表示", "ViewZoomIn", "文字を大きく", "Ctrl++"},
+      {"表示", "ViewZoomOut", "文字を小さく", "Ctrl+-"},
       {"表示", "LivePreview", "ライブプレビュー", ""},
       {"ツール", "PreviewMode", "プレビュー", "F5"},
       {"ツール", "EditMode", "ソース編集", "F6"},
@@ -256,7 +260,7 @@ void AppWiringTest::menusInOrder() {
   auto menu = [f](const char* name) { return ItemTexts(Child<QMenu>(f, name)); };
   QCOMPARE(menu("FileMenu"),
            QString::fromUtf8("空のHTML文書作成(&N)|新規ファイル作成ウィザード|ファイルを開く(&O)|"
-                             "文字コードを指定して開き直す|-|"
+                             "最近使ったファイル|文字コードを指定して開き直す|-|"
                              "上書き保存(&S)|名前を付けて保存|全て保存|-|テンプレートを開く(&T)|"
                              "テンプレートとして保存(&M)|キャレット位置に読み込む|-|印刷(&P)|-|"
                              "閉じる(&C)|すべて閉じる|-|全て保存して終了|終了(&X)"));
@@ -276,7 +280,8 @@ void AppWiringTest::menusInOrder() {
                "ボディ要素先頭に移動(&B)|-|次のコメントへジャンプ|前のコメントへジャンプ"));
   QCOMPARE(menu("ViewMenu"), QString::fromUtf8("ツールバー|-|ソース構造・ファイルツリービュー|"
                                                "文法チェックビュー・クイックコマンドバー|-|"
-                                               "ライブプレビュー"));
+                                               "行番号を表示|右端で折り返す|-|"
+                                               "文字を大きく|文字を小さく|-|ライブプレビュー"));
   QCOMPARE(menu("ToolbarSubMenu"),
            QString::fromUtf8("一般操作|検索|カラーツール|パス表示|タグ簡単挿入|閲覧制限フィルタ"));
   QCOMPARE(
