@@ -53,6 +53,9 @@ class MainFormWindowTest : public QObject {
   void defaultSizeHoldsTheBars();
   void startFilesTakeTheStartDocumentsPlace();
   void tabsTellTheirPath();
+  void closeThroughTheWindow_data();
+  void closeThroughTheWindow();
+  void undoRedoStatesFollowTheSnapshots();
 };
 
 void MainFormWindowTest::barsRestoredAndSaved() {
@@ -568,6 +571,90 @@ void MainFormWindowTest::tabsTellTheirPath() {
   QVERIFY(f->FileSaveAs1Execute());
   QCOMPARE(tabs->tabText(2), QStringLiteral("new.html"));
   QCOMPARE(tabs->tabToolTip(2), c);
+}
+
+void MainFormWindowTest::closeThroughTheWindow_data() {
+  QTest::addColumn<int>("answer");  // to the question about unsaved files
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("no: stays, writes nothing") << int(QMessageBox::No) << false;
+  QTest::newRow("yes: closes, writes history and window") << int(QMessageBox::Yes) << true;
+}
+
+// The window's close, as the title bar's button asks for it: with a page
+// modified, No keeps the window and every file as it was; Yes closes and
+// writes the history and the window's keys.
+void MainFormWindowTest::closeThroughTheWindow() {
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  TWindowFixture fx;
+  const QByteArray ini = "[General]\r\nNewFileType=0\r\nStartUpFunc=1\r\n";
+  fx.WriteSetting("tavix.ini", ini);
+  TMainForm* f = fx.Make();
+  f->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f));
+  const QString page = fx.WriteFile(QString::fromUtf8("閉じる.html"), "<p>a</p>\r\n");
+  QVERIFY(f->FileOpenProc(page));
+  f->ActiveEditor()->SetSelText("x");
+  fx.prompt->answers = {QMessageBox::StandardButton(answer)};
+  QCOMPARE(f->close(), closes);
+  QCOMPARE(fx.prompt->messages,
+           QStringList{QString::fromUtf8(
+               "保存されていないファイルがありますが終了してもよろしいですか？")});
+  QCOMPARE(f->isVisible(), !closes);
+  const QByteArray history = TWindowFixture::Read(fx.Path(QStringLiteral("FileHistory.dat")));
+  const QByteArray written = TWindowFixture::Read(fx.Path(QStringLiteral("tavix.ini")));
+  QCOMPARE(TWindowFixture::Read(page), QByteArray("<p>a</p>\r\n"));  // never saved
+  if (!closes) {
+    QCOMPARE(history, QByteArray());
+    QCOMPARE(written, ini);
+    QCOMPARE(f->DocCount(), 1);
+    QVERIFY(f->SourceCodes()[size_t(f->CurrentDoc())].Modified);
+    return;
+  }
+  QCOMPARE(history, Bytes(enc::EncodeSjis(page)) + "\r\n");
+  for (const QByteArray& key :
+       {QByteArray("\r\nTop=") + QByteArray::number(f->pos().y()) + "\r\n",
+        QByteArray("\r\nLeft=") + QByteArray::number(f->pos().x()) + "\r\n",
+        QByteArray("\r\nWidth=") + QByteArray::number(f->width()) + "\r\n",
+        QByteArray("\r\nHeight=") + QByteArray::number(f->height()) + "\r\n",
+        QByteArray("\r\nSplitter1="), QByteArray("\r\nErrorListHeight="),
+        QByteArray("\r\nMaxmize=0\r\n"), QByteArray("\r\nSourceTreeView=1\r\n"),
+        QByteArray("\r\nGeneralToolbar=1\r\n")})
+    QVERIFY2(written.contains(key), key.constData());
+  QVERIFY(written.startsWith(ini));
+}
+
+// The commands follow the undo memory: nothing to undo or redo at the
+// oldest snapshot of a page just opened; after its first change only undo;
+// back at the oldest, only redo; a change there drops the redo.
+void MainFormWindowTest::undoRedoStatesFollowTheSnapshots() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  QAction* undo = f->Commands().Action(QStringLiteral("EditUndo"));
+  QAction* redo = f->Commands().Action(QStringLiteral("EditRedo"));
+  auto states = [&] { return QString::fromLatin1("%1%2").arg(undo->isEnabled()).arg(redo->isEnabled()); };
+  QVERIFY(f->FileOpenProc(fx.WriteFile(QStringLiteral("u.html"), "<p>a</p>")));
+  TRichEditVx* ed = f->ActiveEditor();
+  QCOMPARE(states(), QStringLiteral("00"));
+  ed->SetSelStart(3);
+  QTest::keyClicks(ed, "b");
+  QCOMPARE(ed->Text(), std::string("<p>ba</p>"));
+  QCOMPARE(states(), QStringLiteral("10"));
+  undo->trigger();
+  QCOMPARE(ed->Text(), std::string("<p>a</p>"));
+  QCOMPARE(states(), QStringLiteral("01"));
+  redo->trigger();
+  QCOMPARE(ed->Text(), std::string("<p>ba</p>"));
+  QCOMPARE(states(), QStringLiteral("10"));
+  undo->trigger();
+  QTest::keyClicks(ed, "c");
+  QCOMPARE(states(), QStringLiteral("10"));
+  undo->trigger();
+  QCOMPARE(ed->Text(), std::string("<p>a</p>"));
+  QCOMPARE(states(), QStringLiteral("01"));
+  // A new document starts at its oldest snapshot too.
+  f->FileCreate1Execute();
+  QCOMPARE(states(), QStringLiteral("00"));
 }
 
 QTEST_MAIN(MainFormWindowTest)
