@@ -181,6 +181,7 @@ TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp) {
   f.FontName = "ＭＳ 明朝";
   f.IsTagBold = true;
   f.WordWrap = true;
+  f.LineNumbers = true;
   f.AutoIndent = false;
   f.SimpleMode = true;
   f.LengthSize = 80;
@@ -218,8 +219,8 @@ TEST_F(AppSettingsTest, ConfigSaveRoundTripKeepsHistoryAddedSinceStartUp) {
   EXPECT_EQ(f.FontName, "ＭＳ 明朝");
   EXPECT_EQ(f.LengthSize, 80);
   EXPECT_EQ(f.MarkerColor, 1u);
-  EXPECT_TRUE(f.IsTagBold && f.WordWrap && f.SimpleMode && f.IndispensableTagCheck &&
-              f.ElementType);
+  EXPECT_TRUE(f.IsTagBold && f.WordWrap && f.LineNumbers && f.SimpleMode &&
+              f.IndispensableTagCheck && f.ElementType);
   EXPECT_FALSE(f.AutoIndent || f.MEot || f.ParenthesisCheck || f.EasyBR || f.TagPaster);
   EXPECT_TRUE(f.MCrLf && f.DbQuot && f.UnknownTagCheck);
 }
