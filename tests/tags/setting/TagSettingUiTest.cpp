@@ -125,6 +125,9 @@ void TagSettingUiTest::imgTagRoundTrip() {
   QCOMPARE(Cell(d, "src"), QStringLiteral("a.gif"));
   QCOMPARE(Cell(d, "width"), QStringLiteral("10"));
   QCOMPARE(Cell(d, "alt"), QString());
+  // Both columns in view: the names are never scrolled out sideways.
+  QCOMPARE(grid->columnViewportPosition(0), 0);
+  QVERIFY(grid->columnWidth(0) + grid->columnWidth(1) <= grid->viewport()->width());
   // Names are fixed, values edited.
   QVERIFY(!(grid->item(0, 0)->flags() & Qt::ItemIsEditable));
   QVERIFY(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
