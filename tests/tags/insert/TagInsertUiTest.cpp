@@ -281,13 +281,26 @@ void TagInsertUiTest::paintSourceColours() {
   QFETCH(bool, isBold);
   Window w;
   AppFlag().IsTagBold = bold;
-  AppFlag().ElementColor = 0x102030;  // distinct from the defaults
+  // Every role a colour of its own, none of them the black an uncoloured
+  // character reads as, so each row tells a recolour from none.
+  AppFlag().TextColor = 0x204060;
+  AppFlag().ElementColor = 0x102030;
+  AppFlag().AttrColor = 0x306090;
+  AppFlag().AttrStringColor = 0x5010A0;
+  AppFlag().DoctypeColor = 0x607080;
+  AppFlag().CommentColor = 0x008070;
   const std::map<QString, TColor> colours = {
       {"text", AppFlag().TextColor},       {"element", AppFlag().ElementColor},
       {"attr", AppFlag().AttrColor},       {"string", AppFlag().AttrStringColor},
       {"doctype", AppFlag().DoctypeColor}, {"comment", AppFlag().CommentColor}};
   w.Ed()->SetText(Sjis(text));
+  // Stale looks everywhere first: the recolour must replace them.
+  const QColor stale(200, 100, 0);
+  w.Ed()->SelectAllText();
+  w.Ed()->SetSelFormat(stale, !isBold);
   w.Ed()->SetSelStart(5);
+  QCOMPARE(FormatAt(w.Ed(), pos).foreground().color(), stale);
+  QCOMPARE(FormatAt(w.Ed(), pos).fontWeight() > QFont::Normal, !isBold);
   const bool modified = w.Modified();
   // Through the recolour button, as the user does it.
   Child<QToolButton>(w.form, place::kQuickRecolour)->click();
