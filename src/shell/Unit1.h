@@ -208,6 +208,7 @@ class TMainForm : public QMainWindow {
   QStringList startFiles_;
   bool fitBars_ = false;  // no saved size: widen for the bars when shown
   bool completionOpen_ = false;
+  int wheelZoom_ = 0;  // Ctrl+wheel turned short of a whole step
   QPointer<TRichEditVx> noticedCurrent_;  // the last current editor announced
 
   // ---- the document table ----

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kSmallestPoints = 6;
 constexpr int kLargestPoints = 96;  // the configuration dialog's largest size
+constexpr int kWheelStep = 120;     // one notch of a mouse wheel
 // A long history (the limit 0 keeps every entry) would make a menu taller
 // than the screen; the path bar still lists them all.
 constexpr int kRecentShown = 30;
@@ -122,10 +123,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
       // Ctrl+wheel zooms every document alike and is remembered; the
       // control's own zoom would change this one editor only.
+      // A step per notch of a wheel (120); a touchpad's many small turns
+      // add up to the same.
       auto* wheel = static_cast<QWheelEvent*>(event);
       if (!(wheel->modifiers() & Qt::ControlModifier)) break;
       const int delta = wheel->angleDelta().y();
-      if (delta) ZoomBy(delta > 0 ? 1 : -1);
+      if ((delta > 0) != (wheelZoom_ > 0)) wheelZoom_ = 0;
+      wheelZoom_ += delta;
+      const int steps = wheelZoom_ / kWheelStep;
+      wheelZoom_ -= steps * kWheelStep;
+      if (steps) ZoomBy(steps);
       return true;
     }
     case QEvent::DragEnter:

@@ -66,6 +66,7 @@ class MainFormViewTest : public QObject {
   void droppedFilesOpenAsFromTheMenu_data();
   void droppedFilesOpenAsFromTheMenu();
   void recentFilesFromTheHistory();
+  void keyListReachesTheViewCommands();
 };
 
 void MainFormViewTest::viewTogglesKeptAcrossRestarts_data() {
@@ -136,6 +137,12 @@ void MainFormViewTest::zoomFromWheelKeysAndMenu() {
   QCOMPARE(points(), 10);
 
   Wheel(ed->viewport(), 120, Qt::ControlModifier);
+  QCOMPARE(points(), 11);
+  // A touchpad turns in small steps; a notch's worth makes one point.
+  for (int i = 0; i < 3; ++i) Wheel(ed->viewport(), 40, Qt::ControlModifier);
+  QCOMPARE(points(), 12);
+  Wheel(ed->viewport(), 60, Qt::ControlModifier);
+  Wheel(ed->viewport(), -120, Qt::ControlModifier);
   QCOMPARE(points(), 11);
   Wheel(ed->viewport(), -120, Qt::ControlModifier);
   Wheel(ed->viewport(), -120, Qt::ControlModifier);
@@ -255,6 +262,20 @@ void MainFormViewTest::recentFilesFromTheHistory() {
   QCOMPARE(FileHistoryList().size(), size_t(3));  // kept for when it comes back
   emit menu->aboutToShow();
   QCOMPARE(ItemTexts(menu), QStringLiteral("&1 ") + b);
+}
+
+// KeyList.dat gives the new commands their keys as it gives any command's.
+void MainFormViewTest::keyListReachesTheViewCommands() {
+  TWindowFixture fx;
+  fx.WriteSetting("KeyList.dat", Bytes(enc::EncodeSjis(U("文字を大きく{Ctrl+Up}\r\n"
+                                                         "文字を小さく{Ctrl+Down}\r\n"
+                                                         "行番号を表示{Ctrl+Shift+L}\r\n"
+                                                         "右端で折り返す{}\r\n"))));
+  TMainForm* f = fx.Make();
+  QCOMPARE(Cmd(f, "ViewZoomIn")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Up")));
+  QCOMPARE(Cmd(f, "ViewZoomOut")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Down")));
+  QCOMPARE(Cmd(f, "ViewLineNumbers")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+L")));
+  QCOMPARE(Cmd(f, "ViewWordWrap")->shortcut(), QKeySequence());
 }
 
 QTEST_MAIN(MainFormViewTest)
