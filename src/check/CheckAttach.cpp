@@ -1,6 +1,6 @@
 #include "check/CheckAttach.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QTreeWidget>
 
 #include "check/GCheckThread.h"
@@ -16,7 +16,7 @@ TGrammarCheck* AttachGrammarCheck(THost& host) {
   QObject::connect(&host, &THost::CurrentDocumentChanged, check, [check](TRichEditVx* ed) {
     if (!ed) check->SourceView()->clear();
   });
-  QObject::connect(check->ErrorList(), &QListWidget::itemDoubleClicked, check,
+  QObject::connect(check->ErrorList(), &QAbstractItemView::doubleClicked, check,
                    [check] { check->ErrorListDblClick(); });
   QObject::connect(check->SourceView(), &QTreeWidget::itemDoubleClicked, check,
                    [check] { check->SourceViewDblClick(); });

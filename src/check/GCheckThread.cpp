@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
@@ -35,10 +35,11 @@ std::function<void()>& TMyThread::ExecuteGate() {
 void TMyThread::Execute() {
   if (priority() == QThread::LowestPriority) ::setpriority(PRIO_PROCESS, ::gettid(), 19);
   if (const auto& gate = ExecuteGate()) gate();
-  // Only the job's own copies are read here; the text stays alive through
-  // the shared pointer the job holds.
+  // Only the job's own copies are read here; the chunks stay alive through
+  // the shared pointer the job holds, and nobody changes them.
+  const std::string text = job_.SourceText ? job_.SourceText->Join() : std::string();
   TCheckInput in;
-  in.SourceText = *job_.SourceText;
+  in.SourceText = text;
   in.ElementLines = std::move(job_.ElementLines);
   in.FileTitle = job_.FileTitle;
   in.ParenthesisCheck = job_.ParenthesisCheck;
@@ -57,8 +58,16 @@ TGrammarCheck::TGrammarCheck(THost& host) : QObject(&host), host_(host), window_
   tree->setIconSize(QSize(16, 16));
   host.SetPane(TPane::SourceTree, tree);
   sourceView_ = tree;
-  auto* list = new QListWidget;
+  // A view over a model that keeps the report as it came: hundreds of
+  // thousands of lines cost nothing until they are shown, and every line
+  // has the same height, so laying the list out reads no line at all.
+  errorLines_ = new TErrorListModel(this);
+  auto* list = new QListView;
   list->setObjectName(QStringLiteral("ErrorList"));
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setModel(errorLines_);
   host.SetPane(TPane::ErrorList, list);
   errorList_ = list;
   window_->installEventFilter(this);
@@ -90,8 +99,8 @@ void TGrammarCheck::WaitForCheck() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-std::shared_ptr<const std::string> TGrammarCheck::GatherText(TRichEditVx* editor) {
-  return editor->TextSnapshot();
+std::shared_ptr<const editor::TTextPieces> TGrammarCheck::GatherText(TRichEditVx* editor) {
+  return editor->TextPieces();
 }
 
 bool TGrammarCheck::GatherInput(TCheckJob& job) {
@@ -167,18 +176,13 @@ void TGrammarCheck::OnThreadFinished(TMyThread* t) {
 }
 
 void TGrammarCheck::PublishResults(const TCheckResult& result, const std::string& fileTitle) {
-  QListWidget* list = errorList_;
   QTreeWidget* tree = sourceView_;
-  if (!list || !tree) return;
+  if (!errorList_ || !tree) return;
   TApplicationFlag& flag = AppFlag();
-  // The same report as last time, with the list untouched since: nothing
-  // to compare line by line.
-  if (result.ReportText != listedReport_ || list->count() != listedCount_) {
-    ReplaceErrorLines(list, result.ReportText);
-    listedReport_ = result.ReportText;
-    listedCount_ = list->count();
-  }
-  flag.ErrorCount = list->count();
+  // The same report as the one shown leaves the list, its selection and
+  // scroll alone.
+  ReplaceErrorLines(errorLines_, result.ReportText);
+  flag.ErrorCount = errorLines_->Count();
   // Closing the last document empties the tree without touching the
   // signature; reopening the same page must still bring the tree back.
   const bool treeGone = tree->topLevelItemCount() == 0 && !flag.KeepTreeOnce;
@@ -231,9 +235,9 @@ void TGrammarCheck::JumpToTreePointer() {
 
 void TGrammarCheck::ErrorListDblClick() {
   if (!errorList_) return;
-  const QList<QListWidgetItem*> selected = errorList_->selectedItems();
+  const QModelIndexList selected = errorList_->selectionModel()->selectedRows();
   if (selected.isEmpty()) return;
-  const std::optional<int> pos = ErrorLinePosition(selected.front()->text());
+  const std::optional<int> pos = ErrorLinePosition(errorLines_->LineText(selected.front().row()));
   TRichEditVx* editor = host_.ActiveEditor();
   if (!pos || !editor) return;
   JumpEditorTo(editor, *pos);

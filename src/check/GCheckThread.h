@@ -13,7 +13,7 @@
 // the completions CheckThreadFinished and GCheckThreadDoneB, the structure
 // tree and the error list, and their double-click handlers.
 #include <QByteArray>
-#include <QListWidget>
+#include <QListView>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -24,15 +24,19 @@
 #include <vector>
 
 #include "check/GCheckCore.h"
+#include "check/SourceTree.h"
+#include "editor/LineStore.h"
 
 class THost;
 class TRichEditVx;
 
 namespace check {
 
-// What the main thread hands to a check: copies only.
+// What the main thread hands to a check: copies only, or shared pieces
+// nobody changes.
 struct TCheckJob {
-  std::shared_ptr<const std::string> SourceText;  // Shift_JIS, CR LF
+  // Shift_JIS, CR LF: the editor's chunks, joined on the worker.
+  std::shared_ptr<const editor::TTextPieces> SourceText;
   std::vector<std::string> ElementLines;
   std::string FileTitle;  // file name without folder, or "notitled"
   bool ParenthesisCheck = true;
@@ -56,8 +60,7 @@ class TMyThread : public QThread {
   TCheckCompletion Completion() const { return completion_; }
   // Valid once finished() has been delivered.
   TCheckResult& Result() { return result_; }
-  // Lets go of the text once the check has ended, so the editor's next
-  // edit patches its snapshot in place instead of copying it.
+  // Lets go of the text once the check has ended.
   void ReleaseText() { job_.SourceText.reset(); }
 
   // Runs on the worker at the start of every check; tests use it to hold a
@@ -89,7 +92,9 @@ class TGrammarCheck : public QObject {
   bool Start(bool idlePriority);
 
   QTreeWidget* SourceView() const { return sourceView_; }
-  QListWidget* ErrorList() const { return errorList_; }
+  // The error list: a view over the report's lines, decoded when shown.
+  QListView* ErrorList() const { return errorList_; }
+  TErrorListModel* ErrorLines() const { return errorLines_; }
 
   // Main-thread steps of a check.
   bool GatherInput(TCheckJob& job);
@@ -106,10 +111,11 @@ class TGrammarCheck : public QObject {
   // Processes events until no check of this window runs.
   void WaitForCheck();
 
-  // The editor's Shift_JIS text as a check receives it: the editor's own
-  // snapshot, kept up to date edit by edit, so neither a caret move nor
-  // typing in a large page converts the whole text again.
-  std::shared_ptr<const std::string> GatherText(TRichEditVx* editor);
+  // The editor's Shift_JIS text as a check receives it: the editor's
+  // chunks of it, shared, so neither a caret move nor typing in a large
+  // page copies or converts the whole text on the main thread; the worker
+  // joins them.
+  std::shared_ptr<const editor::TTextPieces> GatherText(TRichEditVx* editor);
 
   // Observers for tests and the status bar.
   TMyThread* RunningThread() const { return thread_; }
@@ -125,16 +131,12 @@ class TGrammarCheck : public QObject {
   THost& host_;
   QObject* window_;  // watched for its close; compared, never used
   QPointer<QTreeWidget> sourceView_;
-  QPointer<QListWidget> errorList_;
+  QPointer<QListView> errorList_;
+  TErrorListModel* errorLines_;
   TMyThread* thread_ = nullptr;
   TCheckCompletion nextCompletion_ = TCheckCompletion::Finished;
   int started_ = 0;
   int rebuilds_ = 0;
-
-  // The report text now shown in the error list, so that an unchanged
-  // report is recognised without decoding its lines.
-  std::string listedReport_;
-  int listedCount_ = -1;
 
   // The tree double-click's target, found again by its text after the check.
   QByteArray jumpText_;

@@ -1,7 +1,6 @@
 // Structure tree, error list and the jumps from them.
 #include "check/SourceTree.h"
 
-#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -250,20 +249,43 @@ void RebuildSourceTree(QTreeWidget* tree, const TReport& report, std::string_vie
   tree->setUpdatesEnabled(wasEnabled);
 }
 
-bool ReplaceErrorLines(QListWidget* list, std::string_view reportText) {
-  const std::vector<std::string> raw = SplitReportLines(reportText);
-  QStringList lines;
-  lines.reserve(qsizetype(raw.size()));
-  for (const std::string& l : raw) lines << enc::DecodeSjis(l);
-  bool same = list->count() == lines.size();
-  for (int i = 0; same && i < lines.size(); ++i) same = list->item(i)->text() == lines[i];
-  if (same) return false;
-  const bool wasEnabled = list->updatesEnabled();
-  list->setUpdatesEnabled(false);
-  list->clear();
-  list->addItems(lines);
-  list->setUpdatesEnabled(wasEnabled);
+bool TErrorListModel::SetReport(std::string_view reportText) {
+  if (reportText == text_) return false;
+  beginResetModel();
+  text_.assign(reportText);
+  starts_.clear();
+  // Lines as SplitReportLines cuts them: each ends at a CR; text after the
+  // last CR is a line too.
+  for (std::size_t at = 0; at < text_.size();) {
+    starts_.push_back(std::uint32_t(at));
+    const std::size_t cr = text_.find('\r', at);
+    if (cr == std::string::npos) break;
+    at = cr + 1;
+  }
+  endResetModel();
   return true;
+}
+
+QString TErrorListModel::LineText(int row) const {
+  if (row < 0 || row >= Count()) return QString();
+  const std::size_t a = starts_[std::size_t(row)];
+  std::size_t b = std::size_t(row) + 1 < starts_.size() ? starts_[std::size_t(row) + 1] : text_.size();
+  if (b > a && text_[b - 1] == '\r') --b;
+  ++decoded_;
+  return enc::DecodeSjis(std::string_view(text_).substr(a, b - a));
+}
+
+int TErrorListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : Count();
+}
+
+QVariant TErrorListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return QVariant();
+  return LineText(index.row());
+}
+
+bool ReplaceErrorLines(TErrorListModel* list, std::string_view reportText) {
+  return list && list->SetReport(reportText);
 }
 
 std::optional<int> ErrorLinePosition(const QString& line) {

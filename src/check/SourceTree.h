@@ -3,16 +3,18 @@
 // error list (ErrorList), and the jumps from them into the editor. Main
 // thread only. Texts from the checker are Shift_JIS; the views show them
 // decoded.
+#include <QAbstractListModel>
 #include <QIcon>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/TReport.h"
 
-class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TRichEditVx;
@@ -60,10 +62,38 @@ std::array<QTreeWidgetItem*, kTreeNodes> BuildTreeSkeleton(QTreeWidget* tree,
 // root scrolled into view. Repainting is suspended meanwhile.
 void RebuildSourceTree(QTreeWidget* tree, const TReport& report, std::string_view fileTitle);
 
-// Replaces the list's lines by those of the report text (split at CR) when
-// they differ; otherwise leaves the list, its selection and scroll alone.
-// Returns true when the list was replaced.
-bool ReplaceErrorLines(QListWidget* list, std::string_view reportText);
+// The error list's lines: the report text kept as the check gave it
+// (Shift_JIS, every line ending in CR), a line decoded only when the view
+// shows it. A report of any length costs one pass over its bytes; its rows
+// cost nothing until they are scrolled to.
+class TErrorListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  // Replaces the lines by those of `reportText` (split at CR) when the text
+  // differs; otherwise leaves the list, its selection and scroll alone.
+  // Returns true when the lines were replaced.
+  bool SetReport(std::string_view reportText);
+  const std::string& Report() const { return text_; }
+  int Count() const { return int(starts_.size()); }
+  QString LineText(int row) const;  // decoded; empty outside the list
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  // How many lines have been decoded so far (an observer for tests and
+  // benchmarks).
+  long long Decoded() const { return decoded_; }
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> starts_;  // where each line starts in text_
+  mutable long long decoded_ = 0;
+};
+
+// Replaces the list's lines by those of the report text; see SetReport.
+bool ReplaceErrorLines(TErrorListModel* list, std::string_view reportText);
 
 // The position written at the end of an error line: the decimal number
 // between the last "(" and the ")" that ends the line. nullopt for a line

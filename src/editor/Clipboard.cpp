@@ -67,23 +67,22 @@ void TRichEditVx::insertFromMimeData(const QMimeData* source) {
     // clipped to what was inserted in any case.
     raw = editor::Representable(raw, d_->held.get());
     if (in.status() == QDataStream::Ok) {
-      c.beginEditBlock();
-      c.removeSelectedText();
-      const int at = c.position();
+      // The text in place of the selection, then its runs over it.
+      const int at = c.selectionStart();
       c.insertText(raw);
       const int limit = c.position();
-      std::vector<editor::TCharRun> runs;
+      std::vector<editor::TCharOp> ops;
       for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         qint32 s = 0, n = 0;
         QColor col;
         bool bold = false;
         in >> s >> n >> col >> bold;
         if (in.status() != QDataStream::Ok || s < 0 || n <= 0 || int64_t(at) + s + n > limit) break;
-        runs.push_back({at + s, at + s + n, col, bold});
+        const editor::TLookOp op = d_->layers.RunOp(col, bold);
+        ops.push_back({at + s, at + s + n, op.Color, op.Bold});
       }
-      d_->layers.Apply(runs);
-      c.endEditBlock();
       setTextCursor(c);
+      d_->layers.ApplyChars(ops);
       ensureCursorVisible();
       return;
     }

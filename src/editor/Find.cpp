@@ -2,6 +2,7 @@
 // match-case and whole-word options; replacing many ranges in one edit and
 // marking ranges (the matches the search code found).
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -102,7 +103,6 @@ void TRichEditVx::ReplaceRanges(const std::vector<TReplacement>& edits) {
   };
   std::vector<Piece> pieces;
   pieces.reserve(edits.size());
-  bool aligned = true;  // every position on a character start
   {
     const QString raw = d_->doc->toRawText();  // a line break is one character
     const char16_t* p = reinterpret_cast<const char16_t*>(raw.utf16());
@@ -116,7 +116,6 @@ void TRichEditVx::ReplaceRanges(const std::vector<TReplacement>& edits) {
         if (bytes + w > pos) break;
         bytes += w;
       }
-      aligned = aligned && bytes == pos;
       return int(i);
     };
     for (const TReplacement& e : edits) {
@@ -124,13 +123,12 @@ void TRichEditVx::ReplaceRanges(const std::vector<TReplacement>& edits) {
       pieces.push_back({a, std::max(a, charAt(e.Start + e.Length)), &e.Text});
     }
   }
-  // The Shift_JIS snapshot, when kept, is rebuilt from its old bytes and
-  // the edits rather than patched from the widget's text.
-  std::shared_ptr<std::string> old = std::move(d_->snapshot);
-  if (old && (!aligned || static_cast<long long>(old->size()) != TextLength())) old.reset();
+  // Each edit reaches the line store on its own, so the looks around it
+  // move with their characters; the widget's notifications are held and
+  // given once at the end.
+  const bool wasBlocked = blockSignals(true);
   QTextCursor c(d_->doc);
   QTextCursor behindLast;  // moves with the edits made before it
-  c.beginEditBlock();
   const std::string* lastText = nullptr;
   QString decoded;
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
@@ -138,28 +136,24 @@ void TRichEditVx::ReplaceRanges(const std::vector<TReplacement>& edits) {
       decoded = enc::DecodeSjis(*it->Text, d_->held.get());
       lastText = it->Text;
     }
+    // The new text takes the look its range had, as typing over the
+    // selected range would give it.
+    const QTextBlock end = d_->doc->findBlock(it->B);
+    d_->forcedLook = d_->layers.DerivedAt(end.blockNumber(), it->B - end.position());
     c.setPosition(it->A);
     c.setPosition(it->B, QTextCursor::KeepAnchor);
     if (decoded.isEmpty())
       c.removeSelectedText();
     else
       c.insertText(decoded);
+    d_->forcedLook.reset();
     if (behindLast.isNull()) behindLast = c;
   }
-  c.endEditBlock();
-  if (old) {
-    auto fresh = std::make_shared<std::string>();
-    fresh->reserve(old->size());
-    std::size_t at = 0;
-    for (const TReplacement& e : edits) {
-      fresh->append(*old, at, std::size_t(e.Start) - at);
-      *fresh += e.Text;
-      at = std::size_t(e.Start + e.Length);
-    }
-    fresh->append(*old, std::min(at, old->size()));
-    d_->snapshot = std::move(fresh);  // checked against the text's length when asked for
-  }
+  blockSignals(wasBlocked);
   setTextCursor(behindLast);
+  d_->caretPos = behindLast.position();
+  d_->caretAnchor = behindLast.anchor();
+  emit textChanged();
 }
 
 std::pair<int, int> TRichEditVx::VisibleRange() const {

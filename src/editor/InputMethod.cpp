@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QSignalBlocker>
+#include <QTextBlock>
 
 #include "editor/RichEditVxImpl.h"
 #include "encoding/SjisCodec.h"
@@ -54,8 +55,28 @@ QString Representable(const QString& in, enc::HeldChars* held) {
 
 void TRichEditVx::inputMethodEvent(QInputMethodEvent* e) {
   const bool composing = !e->preeditString().isEmpty();
+  const bool wasComposing = d_->preedit;
   if (composing && !d_->preedit) RecordUndo(9);
   d_->preedit = composing;
+  FeedInputMethod(e);
+  // The widget gives the caret's line only the composition's formats while
+  // it lasts: the line's own colours go back beside them, and after it.
+  if (composing || wasComposing) {
+    const QTextBlock block = textCursor().block();
+    d_->layers.Relayout(block.blockNumber(), block.blockNumber());
+  }
+}
+
+// The widget changes the composition's formats in the line along with the
+// text: its report of each change takes in the whole line.
+void TRichEditVx::PassInputMethod(QInputMethodEvent* e) {
+  d_->layers.SetUnsettled(true);
+  QPlainTextEdit::inputMethodEvent(e);
+}
+
+// Committed text is made representable and, with the typing aids attached,
+// goes through the key rules one character at a time.
+void TRichEditVx::FeedInputMethod(QInputMethodEvent* e) {
   const QString commit = e->commitString();
   if (commit.isEmpty() && e->replacementLength() == 0) {
     // Only the composition shown at the caret changes (or nothing: an input
@@ -63,18 +84,18 @@ void TRichEditVx::inputMethodEvent(QInputMethodEvent* e) {
     // widget would report a change of the text, and the document would be
     // marked modified without one.
     const QSignalBlocker quiet(this);
-    QPlainTextEdit::inputMethodEvent(e);
+    PassInputMethod(e);
     return;
   }
   const QString safe = editor::Representable(commit, d_->held.get());
   if (!isSignalConnected(QMetaMethod::fromSignal(&TRichEditVx::KeyPressed))) {
     if (safe == commit) {
-      QPlainTextEdit::inputMethodEvent(e);
+      PassInputMethod(e);
       return;
     }
     QInputMethodEvent copy(e->preeditString(), e->attributes());
     copy.setCommitString(safe, e->replacementStart(), e->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&copy);
+    PassInputMethod(&copy);
     e->setAccepted(copy.isAccepted());
     return;
   }
@@ -86,7 +107,7 @@ void TRichEditVx::inputMethodEvent(QInputMethodEvent* e) {
   if (e->replacementLength() != 0) {
     QInputMethodEvent replace;
     replace.setCommitString(QString(), e->replacementStart(), e->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&replace);
+    PassInputMethod(&replace);
   }
   for (qsizetype i = 0; i < safe.size(); ++i) {
     // One character: a held one outside the BMP is a surrogate pair.
@@ -103,12 +124,12 @@ void TRichEditVx::inputMethodEvent(QInputMethodEvent* e) {
     if (handled) continue;
     QInputMethodEvent piece;
     piece.setCommitString(lineBreak ? QStringLiteral("\n") : c);
-    QPlainTextEdit::inputMethodEvent(&piece);
+    PassInputMethod(&piece);
   }
   QInputMethodEvent rest(e->preeditString(), e->attributes());
   {
     const QSignalBlocker quiet(this);  // the composition only, as above
-    QPlainTextEdit::inputMethodEvent(&rest);
+    PassInputMethod(&rest);
   }
   e->accept();
 }

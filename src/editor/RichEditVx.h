@@ -13,9 +13,13 @@
 // the screen shows what will be saved and positions always match the bytes.
 //
 // Undo is the control's own ring of 15 whole-content snapshots (text and
-// character formats); Qt's undo stack is off. The first change of the text
-// after an undo or redo drops the redo steps, so a redo never throws away
-// what was typed since.
+// character formats, sharing what did not change between them); Qt's undo
+// stack is off. The first change of the text after an undo or redo drops
+// the redo steps, so a redo never throws away what was typed since.
+//
+// Colours and weights are not stored in the widget's document: they are
+// held beside the text, line by line, and handed to each block when it is
+// laid out (FormatLayers.h). Read them with FormatAt and FormatRuns.
 //
 // Qt has no vertical text layout: Vertical is kept as a flag that forces
 // wrapping on and raises its notification.
@@ -23,9 +27,11 @@
 // Code outside the editor addresses text only in editor positions, through
 // this class; the widget's character positions (QTextCursor) stay inside.
 // The parts live in files of their own: PositionMap (bytes <-> characters,
-// plain C++), TextTracking (keeping it, the revision and the snapshot in
-// step), FormatLayers (every read and write of character formats),
-// UndoRing and UndoMemory, Clipboard, InputMethod, Keys, Find.
+// plain C++), LineStore (the lines' text and looks in shared chunks, plain
+// C++), TextTracking (keeping them, the revision and the text handed to
+// readers in step), FormatLayers (every read and write of character
+// formats, and the layout that hands them to blocks), UndoRing and
+// UndoMemory, Clipboard, InputMethod, Keys, Find.
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
@@ -36,6 +42,11 @@
 #include <utility>
 #include <vector>
 
+class QPagedPaintDevice;
+class QTextDocument;
+namespace editor {
+struct TTextPieces;
+}
 namespace enc {
 class HeldChars;
 }
@@ -85,6 +96,9 @@ class TRichEditVx : public QPlainTextEdit {
   std::string Text() const;               // CR LF line breaks
   void SetText(const std::string& sjis);  // bytes as they are (no conversion)
   int TextLength() const;                 // bytes, O(1)
+  // The bytes [start, start + length) of Text(), clipped to it; costs the
+  // range, not the page.
+  std::string TextRange(int start, int length) const;
   int SelStart() const;
   int SelLength() const;
   void SetSelStart(int pos);   // collapses the selection
@@ -108,11 +122,35 @@ class TRichEditVx : public QPlainTextEdit {
   // break counts as one character. Stops at either end of the text.
   int StepChars(int pos, int chars) const;
 
-  // Character formats: one edit block, signals and repaint suspended.
+  // Character formats. Runs apply in list order, each merged over the
+  // characters its bytes touch: a valid colour replaces the colour, the
+  // weight is always set. Only the lines they touch are laid out again.
   void ApplyFormatRuns(const std::vector<TFormatRun>& runs);
-  void SetSelFormat(const QColor& color, bool bold);  // insertion format when empty
+  // The selection's colour and weight (notifying like any edit); with no
+  // selection the insertion format (what is typed next at the caret, until
+  // the caret moves).
+  void SetSelFormat(const QColor& color, bool bold);
+  // The insertion format's colour (weight kept) or weight (colour kept).
+  void SetInsertionColor(const QColor& color);
+  void SetInsertionBold(bool bold);
+  // What is typed at the caret now takes: the insertion format set for it,
+  // else the character before the caret's (at the start of a line that is
+  // not empty, the one after it). Start is the caret, Length 0.
+  TFormatRun InsertionFormat() const;
   // Colour only (weight kept) over a range; notifies like any edit.
   void SetRangeColor(int start, int length, const QColor& color);
+  // The character that holds `pos`: its first byte, length, colour
+  // (invalid: none) and weight. A line break is one character of two bytes.
+  TFormatRun FormatAt(int pos) const;
+  // The characters of [start, start + length) that have a colour or are
+  // bold, as runs of alike characters.
+  std::vector<TFormatRun> FormatRuns(int start, int length) const;
+  // Prints the whole text in its colours (hides QPlainTextEdit::print,
+  // which would print it plain).
+  void print(QPagedPaintDevice* printer) const;
+  // What print lays out: a document of the text whose blocks carry the
+  // formats.
+  std::unique_ptr<QTextDocument> PrintDocument() const;
 
   // --- inserting generated text ---
   // Puts `sjis` (Shift_JIS, CR LF) in place of the selection, coloured:
@@ -130,10 +168,15 @@ class TRichEditVx : public QPlainTextEdit {
   // stays the same, the text is the same. SetText always counts, even with
   // the text it already holds.
   std::uint64_t Revision() const;
-  // Text() shared: the same string while Revision() stays the same. Once
-  // asked for, it is kept up to date edit by edit instead of converted
-  // again; a holder keeps the text it was given (an edit copies first).
+  // Text() shared: the same string while Revision() stays the same; a
+  // holder keeps the text it was given. Joined from the line store when
+  // first asked for after a change (a copy of the bytes, no conversion).
   std::shared_ptr<const std::string> TextSnapshot() const;
+  // The text as the store's chunks, for readers that can join it
+  // themselves (a check on its own thread): the same object while
+  // Revision() stays the same, costing one pointer per chunk after a
+  // change, and sharing every chunk an edit did not touch.
+  std::shared_ptr<const editor::TTextPieces> TextPieces() const;
 
   // --- properties ---
   int SelY() const;
@@ -231,6 +274,9 @@ class TRichEditVx : public QPlainTextEdit {
   friend class TLineNumberArea;
   void UpdateLeftMargin();
   int LineNumberWidth() const;  // LineNumberArea.cpp
+  // An input-method event on its way to the widget (InputMethod.cpp).
+  void FeedInputMethod(QInputMethodEvent* e);
+  void PassInputMethod(QInputMethodEvent* e);
   std::unique_ptr<Impl> d_;
   QString useRegKey_;
   bool selectionBar_ = false;

@@ -8,19 +8,21 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/FormatLayers.h"
+#include "editor/LineStore.h"
 #include "editor/PositionMap.h"
 #include "editor/RichEditVx.h"
 #include "editor/UndoRing.h"
 
-// One snapshot of the ring: the plain text plus the character formats as
-// runs over it, which together restore the content exactly.
+// One snapshot of the ring: the lines' text and looks (shared with the
+// live store where they did not change since), which together restore the
+// content exactly.
 struct TRichUndoMemory {
-  QString Text;  // raw document text, U+2029 between lines
-  editor::TFormatSnapshot Formats;
+  editor::TStoreState State;
   int TopIndex = 0;
   int SelStart = 0;  // widget character positions
   int SelEnd = 0;
@@ -39,7 +41,8 @@ class TDocumentLines final : public TLineSource {
       : doc_(doc), line_(line), block_(block) {}
   QTextBlock Block(int line) const {
     if (line != line_) {
-      block_ = doc_->findBlockByNumber(line);
+      // Walks forward line by line (a colouring pass) without a lookup.
+      block_ = line == line_ + 1 && block_.isValid() ? block_.next() : doc_->findBlockByNumber(line);
       line_ = line;
     }
     return block_;
@@ -65,34 +68,48 @@ struct TRichEditVx::Impl {
 
   TRichEditVx* q;
   QTextDocument* doc;
+  // The lines' Shift_JIS text and looks, kept in step with the document.
+  editor::TLineStore store;
   editor::TFormatLayers layers;
-  bool formatOnly = false;  // formats are being written: the text stays
-  bool preedit = false;     // an input-method composition is open
+  bool preedit = false;  // an input-method composition is open
   bool wordWrap = true;
   std::shared_ptr<enc::HeldChars> held;  // the document's, or null
+  // The widget's caret and anchor as last reported: what they were before
+  // the edit being reported now.
+  int caretPos = 0;
+  int caretAnchor = 0;
+  // The look the next insertion takes, when its caller decides it.
+  std::optional<editor::TLook> forcedLook;
 
-  // ---- TextTracking.cpp: the position map, revision and snapshot kept in
-  // step with the document ----
+  // ---- TextTracking.cpp: the position map, the store, the revision and
+  // the text handed to readers, kept in step with the document ----
   editor::TPositionMap map;
   uint64_t revision = 0;  // bumps on every change of the text itself
-  // The Shift_JIS text once someone asked for it, patched edit by edit.
-  std::shared_ptr<std::string> snapshot;
-  // Line table computed by SetText from the decoded string, taken over when
-  // the document reports the load (saves measuring every block again).
+  // Handed out while the revision stays: the text's chunks, and the text
+  // joined once someone asked for it in one piece.
+  std::shared_ptr<const editor::TTextPieces> pieces;
+  std::shared_ptr<const std::string> joined;
+  // Line table and store computed by SetText (or an undo restore) before
+  // the document is loaded, taken over when it reports the load.
   bool presetPending = false;
   std::vector<editor::TLineInfo> preset;
+  std::optional<editor::TLineStore> presetStore;
+  bool restoring = false;
 
   void Rebuild();
   void Sync() const;
   void PresetFrom(const QString& text);
+  void EndPreset();
   void OnContentsChange(int pos, int removed, int added);
-  void PatchSnapshot(int from, int added);
+  void TextChanged();
   std::shared_ptr<const std::string> Snapshot();
+  std::shared_ptr<const editor::TTextPieces> Pieces();
   int TextLength() const;
   int CharToPos(int ch) const;
   int PosToChar(int pos) const;
   int LineOfPos(int pos) const;
   int LineStart(int line) const;
+  editor::TLinePlace PlaceOf(int pos) const;
   // Widget characters of a rising series of editor positions.
   struct Walker {
     explicit Walker(const Impl& d) : lines(d.doc), walk(d.map, lines) {}
@@ -112,7 +129,6 @@ struct TRichEditVx::Impl {
   // ---- UndoMemory.cpp ----
   editor::TUndoRing ring;
   std::array<TRichUndoMemory, editor::TUndoRing::kSize> mem;
-  bool restoring = false;
   void Capture(TRichUndoMemory& m);
   bool DiffersFrom(TRichUndoMemory& m);
   void Restore(TRichUndoMemory& m);

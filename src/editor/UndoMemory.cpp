@@ -6,10 +6,11 @@
 #include <algorithm>
 
 #include "editor/RichEditVxImpl.h"
+#include "encoding/SjisCodec.h"
 
 void TRichEditVx::Impl::Capture(TRichUndoMemory& m) {
-  m.Text = doc->toRawText();
-  layers.Capture(m.Formats);
+  Sync();
+  m.State = store.State();
   const QTextCursor c = q->textCursor();
   m.SelStart = c.selectionStart();
   m.SelEnd = c.selectionEnd();
@@ -21,50 +22,77 @@ void TRichEditVx::Impl::Capture(TRichUndoMemory& m) {
 bool TRichEditVx::Impl::DiffersFrom(TRichUndoMemory& m) {
   if (m.Revision == revision) return false;
   if (m.Bytes != TextLength()) return true;
-  if (doc->toRawText() != m.Text) return true;
+  if (!store.SameText(m.State)) return true;
   m.Revision = revision;  // same text again: remember, saves the next compare
   return false;
 }
 
-// Brings the document to the snapshot. Usually only a small part differs
-// (an undo step is one run of typing), so only the differing middle of the
-// text and the differing formats are rewritten; a large difference reloads
-// everything.
+// Brings the document to the snapshot. Usually only a few lines differ (an
+// undo step is one run of typing): the lines both share at the start and
+// the end are found by their chunks, and only the characters between them
+// that differ are replaced; a large difference reloads everything. Then
+// the store takes the snapshot's state whole, and the lines whose looks
+// differ are laid out again.
 void TRichEditVx::Impl::Restore(TRichUndoMemory& m) {
   const bool wasBlocked = q->blockSignals(true);
   q->setUpdatesEnabled(false);
   restoring = true;
-  const QString cur = doc->toRawText();
-  const qsizetype n1 = cur.size(), n2 = m.Text.size(), lim = std::min(n1, n2);
-  const ushort* x = cur.utf16();
-  const ushort* y = m.Text.utf16();
-  const qsizetype p = std::mismatch(x, x + lim, y).first - x;
-  qsizetype s = 0;
-  while (s < lim - p && x[n1 - 1 - s] == y[n2 - 1 - s]) ++s;
-  const qsizetype span = (n1 - s - p) + (n2 - s - p);
-  if (span > n2 / 4 + 4096) {
-    PresetFrom(m.Text);
-    doc->setPlainText(m.Text);
-    presetPending = false;
-    formatOnly = true;
-    layers.Load(m.Formats);
-  } else {
-    if (span > 0) {
+  layers.DropPending();
+  editor::TLineStore snap;
+  snap.SetState(m.State);
+  const int nLive = store.LineCount(), nSnap = snap.LineCount();
+  int prefix = 0, suffix = 0;
+  store.CommonLines(m.State, &prefix, &suffix);
+  const bool sameText = prefix == nLive && nLive == nSnap;
+  if (!sameText) {
+    // The middle lines of each side, every one followed by its break; the
+    // break after the text's last line is not a character to replace.
+    if (suffix == 0 && (prefix == nLive || prefix == nSnap)) --prefix;
+    auto middle = [&](auto lineText, int from, int to) {
+      QString s;
+      for (int i = from; i < to; ++i) {
+        s += lineText(i);
+        s += u'\n';
+      }
+      if (suffix == 0 && !s.isEmpty()) s.chop(1);
+      return s;
+    };
+    std::size_t bytes = 0;
+    for (int i = prefix; i < nSnap - suffix; ++i) bytes += snap.LineText(i).size() + 2;
+    if (bytes > m.State.Size / 4 + 4096) {
+      const QString all = enc::DecodeSjis(snap.Join(), held.get());
+      PresetFrom(all);
+      presetStore.emplace();
+      presetStore->SetState(m.State);
+      doc->setPlainText(all);
+      EndPreset();
+    } else {
+      const QString cur = middle(
+          [&](int i) { return doc->findBlockByNumber(i).text(); }, prefix, nLive - suffix);
+      const QString want =
+          middle([&](int i) { return enc::DecodeSjis(snap.LineText(i), held.get()); }, prefix, nSnap - suffix);
+      const int start = doc->findBlockByNumber(prefix).position();
+      const qsizetype lim = std::min(cur.size(), want.size());
+      qsizetype p = 0;
+      while (p < lim && cur.at(p) == want.at(p)) ++p;
+      qsizetype s = 0;
+      while (s < lim - p && cur.at(cur.size() - 1 - s) == want.at(want.size() - 1 - s)) ++s;
       QTextCursor c(doc);
-      c.beginEditBlock();
-      c.setPosition(int(p));
-      c.setPosition(int(n1 - s), QTextCursor::KeepAnchor);
-      const QString mid = m.Text.mid(p, n2 - s - p);
+      c.setPosition(start + int(p));
+      c.setPosition(start + int(cur.size() - s), QTextCursor::KeepAnchor);
+      const QString mid = want.mid(p, want.size() - s - p);
       if (mid.isEmpty())
         c.removeSelectedText();
       else
         c.insertText(mid, QTextCharFormat());
-      c.endEditBlock();
     }
-    formatOnly = true;
-    layers.Restore(m.Formats);
   }
-  formatOnly = false;
+  // The text is the snapshot's now; its looks too.
+  const editor::TStoreState before = store.State();
+  store.SetState(m.State);
+  int first = -1, last = -1;
+  editor::TLineStore::LookDifference(before, m.State, &first, &last);
+  if (first >= 0) layers.Relayout(first, last);
   restoring = false;
   m.Revision = revision;
   const int maxPos = std::max(0, doc->characterCount() - 1);
@@ -72,6 +100,8 @@ void TRichEditVx::Impl::Restore(TRichUndoMemory& m) {
   c.setPosition(std::min(m.SelStart, maxPos));
   c.setPosition(std::min(m.SelEnd, maxPos), QTextCursor::KeepAnchor);
   q->setTextCursor(c);
+  caretPos = c.position();
+  caretAnchor = c.anchor();
   q->SetSelTopIndex(m.TopIndex);
   q->setUpdatesEnabled(true);
   q->viewport()->update();

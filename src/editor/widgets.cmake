@@ -5,7 +5,6 @@ tavix_widget_library(editor_widgets
   ${CMAKE_CURRENT_LIST_DIR}/RichEditVx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RichEditVxImpl.h
   ${CMAKE_CURRENT_LIST_DIR}/TextTracking.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TextFragments.h
   ${CMAKE_CURRENT_LIST_DIR}/FormatLayers.h
   ${CMAKE_CURRENT_LIST_DIR}/FormatLayers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoMemory.cpp

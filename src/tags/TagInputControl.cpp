@@ -3,8 +3,8 @@
 
 #include <QKeyEvent>
 
-#include <QTextCharFormat>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "editor/RichEditVx.h"
@@ -18,10 +18,6 @@ QColor ToQColor(TColor c) {
   return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-bool IsBold(const QTextCharFormat& f) {
-  return f.fontWeight() > QFont::Normal;
-}
-
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -31,13 +27,38 @@ bool IsEnter(int key) {
 // the caret to the nearest comment or script or style tag; asked only for
 // the keys an aid would act on, never for ordinary text.
 bool InRawText(const TRichEditVx* ed, int caret) {
-  const std::shared_ptr<const std::string> text = ed->TextSnapshot();
-  return tags::RawContextAt(*text, 0, std::size_t(std::max(0, caret))) == tags::TRawContext::Raw;
+  // A window before the caret that grows until it tells: a key in a large
+  // page reads a few kilobytes, not the page.
+  caret = std::clamp(caret, 0, ed->TextLength());
+  for (int reach = 4096;; reach *= 4) {
+    const int from = std::max(0, caret - reach);
+    const std::string window = ed->TextRange(from, caret - from);
+    const tags::TRawContext r =
+        tags::RawContextAt(window, std::size_t(from), std::size_t(caret));
+    if (r != tags::TRawContext::NeedMore || from == 0) return r == tags::TRawContext::Raw;
+  }
 }
 
 const tags::ElementTable& EmptyTable() {
   static const tags::ElementTable empty;
   return empty;
+}
+
+// The pick-up on the text around the caret: a window that grows until the
+// answer lies in it, so a key in a large page reads a few kilobytes, not
+// the page.
+bool PickupAround(const TRichEditVx* ed, int caret, tags::TPickedTag& picked) {
+  const int total = ed->TextLength();
+  caret = std::clamp(caret, 0, total);
+  for (int reach = 4096;; reach *= 4) {
+    const int from = std::max(0, caret - reach);
+    const int to = int(std::min<std::int64_t>(total, std::int64_t(caret) + reach));
+    const std::string window = ed->TextRange(from, to - from);
+    const tags::TPickup r = tags::PickupTagIn(window, std::size_t(from), std::size_t(total),
+                                              std::size_t(caret), picked);
+    if (r != tags::TPickup::NeedMore) return r == tags::TPickup::Picked;
+    if (from == 0 && to == total) return false;
+  }
 }
 
 }  // namespace
@@ -88,17 +109,13 @@ bool TTagInputControl::CurrentTagIsDoctype() const {
 void TTagInputControl::SetInsertionColor(TColor color) {
   TRichEditVx* ed = Editor();
   if (!ed) return;
-  QTextCharFormat f;
-  f.setForeground(ToQColor(color));
-  ed->mergeCurrentCharFormat(f);
+  ed->SetInsertionColor(ToQColor(color));
 }
 
 void TTagInputControl::SetInsertionBold(bool bold) {
   TRichEditVx* ed = Editor();
   if (!ed) return;
-  QTextCharFormat f;
-  f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-  ed->mergeCurrentCharFormat(f);
+  ed->SetInsertionBold(bold);
 }
 
 void TTagInputControl::InsertText(const std::string& sjis) {
@@ -156,7 +173,7 @@ bool TTagInputControl::PickupTagAt(int position) {
   TRichEditVx* ed = Editor();
   if (!ed) return false;
   ed->SetSelStart(position);
-  return tags::PickupTagAt(ed->Text(), std::size_t(position < 0 ? 0 : position), Picked);
+  return PickupAround(ed, position < 0 ? 0 : position, Picked);
 }
 
 void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* handled) {
@@ -179,22 +196,25 @@ void TTagInputControl::SourceEditKeyPress(TRichEditVx* ed, QKeyEvent* e, bool* h
   if ((ch == u'<' || ch == u'>' || enter) && InRawText(ed, rawCaret)) return;
 
   editor_ = ed;
-  const std::string text = ed->Text();
+  // Only the bytes around the caret are read: a key costs the same in a
+  // large page as in a small one.
   const int caret = ed->SelStart();
-  auto byteAt = [&text](int p) -> char {
-    return p >= 0 && p < int(text.size()) ? text[size_t(p)] : '\0';
+  const int from = std::max(0, caret - 2);
+  const std::string near = ed->TextRange(from, caret + 1 - from);
+  auto byteAt = [&](int p) -> char {
+    return p >= from && p - from < int(near.size()) ? near[size_t(p - from)] : '\0';
   };
   const char before = byteAt(caret - 1);
   const char after = byteAt(caret);
 
-  if (text.empty()) {
-    if (IsBold(ed->currentCharFormat())) SetInsertionBold(false);
+  if (ed->TextLength() == 0) {
+    if (ed->InsertionFormat().Bold) SetInsertionBold(false);
     SetInsertionColor(f.TextColor);
   }
   if (caret > 0 && before == '<') SetInsertionColor(f.ElementColor);
 
   if (ed->SelLength() == 0) {
-    if (!tags::PickupTagAt(text, std::size_t(caret), Picked)) {
+    if (!PickupAround(ed, caret, Picked)) {
       SetInsertionBold(false);
       SetInsertionColor(f.TextColor);
       Picked.CurrentTagName.clear();

@@ -91,22 +91,10 @@ void PaintSource(TRichEditVx* control, const std::function<void(int)>& progress)
   tags::PaintRuns(control->Text(), settings, runs);
   if (runs.empty()) return;  // no "<": the text keeps its colours
   if (progress) progress(1);
-  // The whole text in the text colour first, as one range, then only the
-  // runs of other formats: the same result with about half the format
-  // changes, which are what colouring a large page costs.
+  // The runs cover the text in order, each setting colour and weight:
+  // handed over as they are, one rising pass over the editor's lines.
   std::vector<TFormatRun> formats;
-  formats.reserve(runs.size() / 2 + 1);
-  formats.push_back({0, control->TextLength(), ToQColor(settings.TextColor), false});
-  std::uint32_t lastColor = ~0u;
-  QColor color;
-  for (const tags::TPaintRun& r : runs) {
-    if (r.Color == settings.TextColor && !r.Bold) continue;
-    if (r.Color != lastColor) {
-      lastColor = r.Color;
-      color = ToQColor(r.Color);
-    }
-    formats.push_back({int(r.Start), int(r.Length), color, r.Bold});
-  }
+  ToFormatRuns(runs, formats);
   runs = {};
   control->ApplyFormatRuns(formats);
   // A collapsed caret at the start: a selected first character would be

@@ -31,26 +31,38 @@ void FoldCase(std::string& s, bool upper) {
 }  // namespace
 
 bool PickupTagAt(std::string_view text, std::size_t position, TPickedTag& state) {
+  return PickupTagIn(text, 0, text.size(), position, state) == TPickup::Picked;
+}
+
+TPickup PickupTagIn(std::string_view window, std::size_t windowStart, std::size_t textSize,
+                    std::size_t position, TPickedTag& state) {
   constexpr auto npos = std::string_view::npos;
-  const std::size_t n = text.size();
+  const std::size_t w0 = windowStart, w1 = windowStart + window.size();
+  const bool startsText = w0 == 0, endsText = w1 >= textSize;
+  // Text positions; the window must hold the caret and the byte after it.
+  const std::size_t n = textSize;
   const std::size_t a = position < n ? position : n;
-  const bool gtAfter = a < n && text[a] == '>';
-  const bool ltAfter = a < n && text[a] == '<';
+  if (a < w0 || (a < n ? a >= w1 : w1 < n)) return TPickup::NeedMore;
+  auto at = [&](std::size_t p) { return window[p - w0]; };
+  const bool gtAfter = a < n && at(a) == '>';
+  const bool ltAfter = a < n && at(a) == '<';
 
   // The bytes before the caret, plus the one after it unless that is ">".
-  std::size_t beforeLen = gtAfter ? a : (a < n ? a + 1 : n);
-  std::size_t b = text.substr(0, beforeLen).find_last_of("<>");
-  if (b == npos) return false;
+  const std::size_t beforeLen = gtAfter ? a : (a < n ? a + 1 : n);
+  const std::size_t found = window.substr(0, beforeLen - w0).find_last_of("<>");
+  if (found == npos) return startsText ? TPickup::NotPicked : TPickup::NeedMore;
+  const std::size_t b = found + w0;
 
-  if (text[b] == '<') {
-    if (ltAfter) return false;
-    std::size_t gt = text.find('>', a);
-    if (gt == npos) return false;  // unterminated: nothing was picked up
+  if (at(b) == '<') {
+    if (ltAfter) return TPickup::NotPicked;
+    const std::size_t g = window.find('>', a - w0);
+    if (g == npos) return endsText ? TPickup::NotPicked : TPickup::NeedMore;  // unterminated
+    const std::size_t gt = g + w0;
     state.PickedTagStart = b;
     state.PickedTagLength = gt - b + 1;
-    state.PickedTagText.assign(text.substr(b, gt - b + 1));
+    state.PickedTagText.assign(window.substr(b - w0, gt - b + 1));
     std::string_view tag = state.PickedTagText;
-    if (tag.starts_with("</")) return false;
+    if (tag.starts_with("</")) return TPickup::NotPicked;
     // The name ends at any white space, as in the checker: formatters
     // break tags with tabs and line breaks (<img
     // src="a.png">).
@@ -59,16 +71,15 @@ bool PickupTagAt(std::string_view text, std::size_t position, TPickedTag& state)
     std::string name(tag.substr(1, end - 1));
     FoldCase(name, false);
     state.CurrentTagName = std::move(name);
-    return true;
+    return TPickup::Picked;
   }
 
   // After a ">": the text run up to the next "<".
-  std::size_t lt = text.find('<', a);
-  if (lt != npos) {
-    state.PickedTagStart = b + 1;
-    state.PickedTagLength = lt - b - 1;
-  }
-  return false;
+  const std::size_t l = window.find('<', a - w0);
+  if (l == npos) return endsText ? TPickup::NotPicked : TPickup::NeedMore;
+  state.PickedTagStart = b + 1;
+  state.PickedTagLength = l + w0 - b - 1;
+  return TPickup::NotPicked;
 }
 
 std::string UpperCaseTag(std::string_view input, TTagInputMode mode, bool elementType,

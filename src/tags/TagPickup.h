@@ -28,6 +28,16 @@ struct TPickedTag {
 // Positions past the end of the text count as the end.
 bool PickupTagAt(std::string_view text, std::size_t position, TPickedTag& state);
 
+// The same on a window of a longer text: `window` holds the bytes from
+// `windowStart` on of a text of `textSize` bytes, and `position` counts in
+// the whole text, as do the positions recorded. NeedMore (with `state`
+// untouched) when the answer may lie outside the window: the bracket
+// before the caret, or the one the pick-up needs after it, was not found
+// in it while the text goes on beyond it.
+enum class TPickup { NotPicked, Picked, NeedMore };
+TPickup PickupTagIn(std::string_view window, std::size_t windowStart, std::size_t textSize,
+                    std::size_t position, TPickedTag& state);
+
 // Which list the completion pop-up shows.
 enum class TTagInputMode { ElementList, AttributeList };
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -46,9 +46,7 @@ QColor Rgb(TColor c) {
 
 // The colour of the character at editor position `pos`.
 QColor ColourAt(TRichEditVx* ed, int pos) {
-  QTextCursor c(ed->document());
-  c.setPosition(ed->PosToChar(pos) + 1);
-  return c.charFormat().foreground().color();
+  return ed->FormatAt(pos).Color;
 }
 
 }  // namespace
@@ -473,9 +471,9 @@ void AppWiringTest::japanesePageFromOpenToClose() {
   QVERIFY(!ed->CanUndo());
 
   // A check ran and filled the error list and the status bar.
-  auto* errors = Child<QListWidget>(f, "ErrorList");
-  QTRY_VERIFY(errors->count() > 0 && !AppFlag().CheckRunning);
-  QVERIFY(errors->item(0)->text().contains(QStringLiteral("<foo>")));
+  auto* errors = Child<QListView>(f, "ErrorList");
+  QTRY_VERIFY(errors->model()->rowCount() > 0 && !AppFlag().CheckRunning);
+  QVERIFY(errors->model()->index(0, 0).data().toString().contains(QStringLiteral("<foo>")));
   QTRY_VERIFY(f->StatusText(TStatusSlot::Position).endsWith(QString::fromUtf8("エラー数：1")));
   QVERIFY(Child<QTreeWidget>(f, "SourceView")->topLevelItemCount() > 0);
 

@@ -36,12 +36,9 @@ struct TLook {
 std::vector<TLook> LooksOf(const TRichEditVx& e) {
   std::vector<TLook> out;
   for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next())
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextCharFormat f = it.fragment().charFormat();
-      const QRgb rgb =
-          f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0;
-      for (int i = 0; i < it.fragment().length(); ++i)
-        out.push_back({rgb, f.fontWeight() >= QFont::Bold});
+    for (int ch = b.position(); ch < b.position() + b.length() - 1; ++ch) {
+      const TFormatRun r = e.FormatAt(e.CharToPos(ch));
+      out.push_back({r.Color.isValid() ? r.Color.rgb() : 0, r.Bold});
     }
   return out;
 }

@@ -37,65 +37,84 @@ int SlowCharToPos(const TRichEditVx& e, int ch) {
 }
 
 QColor ColorAt(const TRichEditVx& e, int ch) {
-  QTextCursor c(e.document());
-  c.setPosition(ch + 1);  // format of the character before the cursor
-  return c.charFormat().foreground().color();
+  return e.FormatAt(e.CharToPos(ch)).Color;
+}
+
+bool BoldAt(const TRichEditVx& e, int ch) {
+  return e.FormatAt(e.CharToPos(ch)).Bold;
+}
+
+// Colour (0: none) and weight of one character.
+using TLook = std::pair<QRgb, bool>;
+TLook LookOf(const QColor& c, bool bold) {
+  return {c.isValid() ? c.rgb() : 0, bold};
+}
+
+// Every character's look as the editor gives it, line breaks included.
+std::vector<TLook> LooksOf(const TRichEditVx& e) {
+  std::vector<TLook> out;
+  const int chars = e.document()->characterCount() - 1;
+  for (int ch = 0; ch < chars; ++ch) {
+    const TFormatRun r = e.FormatAt(e.CharToPos(ch));
+    out.push_back(LookOf(r.Color, r.Bold));
+  }
+  return out;
 }
 
 // Text and, per character, colour and weight.
 struct State {
   QString text;
-  std::vector<std::pair<QRgb, bool>> formats;
+  std::vector<TLook> formats;
   bool operator==(const State&) const = default;
 };
 
 State StateOf(const TRichEditVx& e) {
-  State st{e.document()->toRawText(), {}};
-  for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextCharFormat f = it.fragment().charFormat();
-      const QRgb rgb =
-          f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0;
-      for (int i = 0; i < it.fragment().length(); ++i)
-        st.formats.emplace_back(rgb, f.fontWeight() >= QFont::Bold);
+  return {e.document()->toRawText(), LooksOf(e)};
+}
+
+// The way formats were kept before they moved beside the text: in the
+// document's own character formats, each run merged in turn over the
+// characters its bytes touch. The reference every storage change is held
+// to.
+struct TDocumentFormats {
+  QTextDocument doc;
+  explicit TDocumentFormats(const std::string& sjis) { doc.setPlainText(enc::DecodeSjis(sjis)); }
+  void Merge(const TRichEditVx& positions, const std::vector<TFormatRun>& runs) {
+    for (const TFormatRun& r : runs) {
+      if (r.Length <= 0) continue;
+      QTextCursor c(&doc);
+      c.setPosition(positions.PosToChar(r.Start));
+      c.setPosition(positions.PosToChar(int(std::min<int64_t>(int64_t(r.Start) + r.Length, positions.TextLength()))),
+                    QTextCursor::KeepAnchor);
+      if (!c.hasSelection()) continue;
+      QTextCharFormat f;
+      if (r.Color.isValid()) f.setForeground(r.Color);
+      f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+      c.mergeCharFormat(f);
     }
-    if (b.next().isValid()) st.formats.emplace_back(0, false);  // the line break
   }
-  return st;
-}
-
-bool BoldAt(const TRichEditVx& e, int ch) {
-  QTextCursor c(e.document());
-  c.setPosition(ch + 1);
-  return c.charFormat().fontWeight() >= QFont::Bold;
-}
-
-// Every character's whole format, line breaks included (a block reports
-// the format of the break before it), and each block's own.
-std::vector<QTextCharFormat> AllFormats(const TRichEditVx& e) {
-  std::vector<QTextCharFormat> out;
-  for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next()) {
-    out.push_back(b.charFormat());
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-      for (int i = 0; i < it.fragment().length(); ++i) out.push_back(it.fragment().charFormat());
+  // Every character's look, line breaks included (a break's format is the
+  // one the block after it reports).
+  std::vector<TLook> Looks() const {
+    std::vector<TLook> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        const TLook look = LookOf(
+            f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(),
+            f.fontWeight() >= QFont::Bold);
+        out.insert(out.end(), size_t(it.fragment().length()), look);
+      }
+      if (b.next().isValid()) {
+        const QTextCharFormat f = b.next().charFormat();
+        out.push_back(LookOf(
+            f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(),
+            f.fontWeight() >= QFont::Bold));
+      }
+    }
+    return out;
   }
-  return out;
-}
-
-// What applying runs means: each run merged in turn over its characters.
-void MergeEachRun(TRichEditVx& e, const std::vector<TFormatRun>& runs) {
-  for (const TFormatRun& r : runs) {
-    if (r.Length <= 0) continue;
-    QTextCursor c(e.document());
-    c.setPosition(e.PosToChar(r.Start));
-    c.setPosition(e.PosToChar(r.Start + r.Length), QTextCursor::KeepAnchor);
-    if (!c.hasSelection()) continue;
-    QTextCharFormat f;
-    if (r.Color.isValid()) f.setForeground(r.Color);
-    f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
-    c.mergeCharFormat(f);
-  }
-}
+};
 
 }  // namespace
 
@@ -516,10 +535,11 @@ void RichEditVxTest::undoOfAnyChangeBringsColoursBack() {
 }
 
 // Applying a list of runs gives every character, line breaks included,
-// exactly the format that merging each run in turn gives: the same
-// properties in the same order, over text with double-byte characters,
-// empty lines and formats of its own, for lists in and out of order,
-// overlapping, touching, without a colour, and applied again on top.
+// exactly the colour and weight that merging each run in turn into the
+// document's own formats gives, over text with double-byte characters and
+// empty lines, for lists in and out of order, overlapping, touching,
+// without a colour, and applied again on top. Formats the document holds
+// of its own are left alone.
 void RichEditVxTest::formatRunsEqualMergingEachRun() {
   const std::string text =
       "<p>" + kNichi + kHon + "</p>\r\n\r\n<a href=\"" + kGo + "\">x</a>\r\n" + kA + "\r\n\r\nend";
@@ -546,38 +566,42 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
   };
   for (const Case& k : cases) {
     for (int pass = 0; pass < 3; ++pass) {
-      TRichEditVx e, ref;
-      for (TRichEditVx* x : {&e, &ref}) {
-        x->SetText(text);
-        // Formats of its own: an italic stretch, then on later passes an
-        // earlier colouring underneath: another one, or the same one with
-        // a few characters coloured since (colouring again).
-        QTextCursor c(x->document());
-        c.setPosition(2);
-        c.setPosition(15, QTextCursor::KeepAnchor);
-        QTextCharFormat italic;
-        italic.setFontItalic(true);
-        c.mergeCharFormat(italic);
-      }
+      TRichEditVx e;
+      e.SetText(text);
+      TDocumentFormats ref(text);
+      // Formats of its own in the widget's document: an italic stretch.
+      QTextCursor c(e.document());
+      c.setPosition(2);
+      c.setPosition(15, QTextCursor::KeepAnchor);
+      QTextCharFormat italic;
+      italic.setFontItalic(true);
+      c.mergeCharFormat(italic);
+      // On later passes an earlier colouring underneath: another one, or
+      // the same one with a few characters coloured since (colouring again).
       if (pass > 0) {
         const std::vector<TFormatRun> before = pass == 1 ? cases[0].runs : k.runs;
         const std::vector<TFormatRun> since = {{3, 3, blue, true}, {13, 2, none, false}};
         e.ApplyFormatRuns(before);
-        MergeEachRun(ref, before);
+        ref.Merge(e, before);
         if (pass == 2) {
           e.ApplyFormatRuns(since);
-          MergeEachRun(ref, since);
+          ref.Merge(e, since);
         }
       }
       e.ApplyFormatRuns(k.runs);
-      MergeEachRun(ref, k.runs);
+      ref.Merge(e, k.runs);
       QCOMPARE(e.Text(), text);
-      const std::vector<QTextCharFormat> got = AllFormats(e), want = AllFormats(ref);
+      const std::vector<TLook> got = LooksOf(e), want = ref.Looks();
       QCOMPARE(got.size(), want.size());
       for (size_t i = 0; i < got.size(); ++i)
-        if (!(got[i] == want[i]))
+        if (got[i] != want[i])
           QFAIL(qPrintable(
-              QStringLiteral("%1, pass %2: format %3 differs").arg(k.name).arg(pass).arg(i)));
+              QStringLiteral("%1, pass %2: character %3 differs").arg(k.name).arg(pass).arg(i)));
+      for (int ch = 0; ch < e.document()->characterCount() - 1; ++ch) {
+        QTextCursor at(e.document());
+        at.setPosition(ch + 1);
+        QCOMPARE(at.charFormat().fontItalic(), ch >= 2 && ch < 15);
+      }
     }
   }
   // Random lists over a longer text, each applied over the last.
@@ -585,9 +609,9 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
   for (int i = 0; i < 30; ++i)
     longText += (i % 4 ? "<td>" + kNichi + "ab</td>" : std::string()) + "\r\n";
   const int len = int(longText.size());
-  TRichEditVx e, ref;
+  TRichEditVx e;
   e.SetText(longText);
-  ref.SetText(longText);
+  TDocumentFormats ref(longText);
   std::mt19937 rng(5);
   const QColor colors[] = {red, blue, none};
   for (int round = 0; round < 20; ++round) {
@@ -601,8 +625,8 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
       std::sort(runs.begin() + (round % 2), runs.end(),
                 [](auto& l, auto& r) { return l.Start < r.Start; });
     e.ApplyFormatRuns(runs);
-    MergeEachRun(ref, runs);
-    QVERIFY2(AllFormats(e) == AllFormats(ref), qPrintable(QStringLiteral("round %1").arg(round)));
+    ref.Merge(e, runs);
+    QVERIFY2(LooksOf(e) == ref.Looks(), qPrintable(QStringLiteral("round %1").arg(round)));
   }
 }
 

@@ -6,13 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QSemaphore>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -145,8 +146,8 @@ struct TFixture : TWindowFixture {
   }
   QStringList ErrorLines() const {
     QStringList out;
-    QListWidget* list = check->ErrorList();
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    QAbstractItemModel* lines = check->ErrorList()->model();
+    for (int i = 0; i < lines->rowCount(); ++i) out << lines->index(i, 0).data().toString();
     return out;
   }
   void DoubleClickTree(QTreeWidgetItem* item) {
@@ -154,9 +155,9 @@ struct TFixture : TWindowFixture {
     emit check->SourceView()->itemDoubleClicked(item, 0);
   }
   void DoubleClickError(int row) {
-    QListWidgetItem* item = check->ErrorList()->item(row);
-    check->ErrorList()->setCurrentItem(item);
-    emit check->ErrorList()->itemDoubleClicked(item);
+    const QModelIndex index = check->ErrorList()->model()->index(row, 0);
+    check->ErrorList()->setCurrentIndex(index);
+    emit check->ErrorList()->doubleClicked(index);
   }
 };
 
@@ -195,6 +196,7 @@ class CheckWidgetsTest : public QObject {
   void errorLinePosition_data();
   void errorLinePosition();
   void errorListDoubleClickMovesCaret();
+  void hugeReportDecodesShownLinesOnly();
   void treeDoubleClickJumpsAfterFreshCheck();
   void treeJumpFindsItemAgainByText();
   void treeJumpSkippedWhenDocumentChanged();
@@ -279,8 +281,9 @@ void CheckWidgetsTest::unchangedSignatureKeepsTree() {
   QTreeWidgetItem* id = fx.Node(check::tnId)->child(0);
   head->setExpanded(false);
   fx.check->SourceView()->setCurrentItem(id);
-  QListWidgetItem* line = fx.check->ErrorList()->item(0);
-  fx.check->ErrorList()->setCurrentItem(line);
+  const QModelIndex line = fx.check->ErrorList()->model()->index(0, 0);
+  fx.check->ErrorList()->setCurrentIndex(line);
+  const QString lineText = line.data().toString();
 
   // Text after the last tag: same structure, same error lines.
   ed->SetSelStart(ed->TextLength());
@@ -290,8 +293,9 @@ void CheckWidgetsTest::unchangedSignatureKeepsTree() {
   QCOMPARE(fx.Node(check::tnId)->child(0), id);
   QVERIFY(!head->isExpanded());
   QCOMPARE(fx.check->SourceView()->currentItem(), id);
-  QCOMPARE(fx.check->ErrorList()->item(0), line);
-  QVERIFY(line->isSelected());
+  QCOMPARE(fx.check->ErrorList()->currentIndex().row(), 0);
+  QCOMPARE(fx.ErrorLines().value(0), lineText);
+  QVERIFY(fx.check->ErrorList()->selectionModel()->isRowSelected(0, QModelIndex()));
 
   // Text before the tags moves the error position but not the structure.
   ed->SetSelStart(0);
@@ -456,18 +460,18 @@ void CheckWidgetsTest::unchangedTextIsReused() {
   fx.check->WaitForCheck();
   gate.hold = true;
   const auto edited = textOfNextCheck();
-  QCOMPARE(*edited, Sjis("<p>ab漢c</p>\r\n<p>def</p>"));
+  QCOMPARE(edited->Join(), Sjis("<p>ab漢c</p>\r\n<p>def</p>"));
 
   // An edit while a check reads the text leaves that check's copy alone.
   gate.hold = true;
   fx.form->StartGrammarCheck(false);
   gate.entered.acquire();
   const auto held = fx.check->RunningThread()->Job().SourceText;
-  const std::string before = *held;
+  const std::string before = held->Join();
   ed->SetSelStart(0);
   ed->SetSelText(Sjis("<br>"));
-  QCOMPARE(*held, before);
-  QCOMPARE(*fx.check->GatherText(ed), ed->Text());
+  QCOMPARE(held->Join(), before);
+  QCOMPARE(fx.check->GatherText(ed)->Join(), ed->Text());
   gate.hold = false;
   gate.release.release();
   fx.check->WaitForCheck();
@@ -478,15 +482,25 @@ void CheckWidgetsTest::gatheredTextFollowsEdits() {
   TRichEditVx* ed = fx.NewDocument("<html>\r\n<p>日本語</p>\r\n</html>");
   AppFlag().SimpleMode = true;  // no checks while the edits run
   fx.check->WaitForCheck();
-  const std::string* text = fx.check->GatherText(ed).get();
+  // A page of many chunks, so that sharing shows.
+  QString page = QStringLiteral("<html>\n");
+  for (int i = 0; i < 3000; ++i) page += QString::fromUtf8("<p>日本語の段落 %1</p>\n").arg(i);
+  page += QStringLiteral("</html>");
+  ed->SetText(enc::EncodeSjis(page));
+  ed->ResetUndo();
+  auto previous = fx.check->GatherText(ed);
+  QVERIFY(previous->Chunks.size() > 10);
   // Edits of every shape, each followed by a comparison with a full
-  // conversion; the gathered string is patched, never rebuilt.
+  // conversion; the gathered text shares every chunk the edit did not
+  // touch with the one gathered before (nothing is copied or converted
+  // whole).
   const char* pieces[] = {"", "a", "漢字", "\r\n", "<p id=\"x\">\r\nかな\r\n", "ｶﾅ", "\r\n\r\n"};
   std::srand(7);
   for (int step = 0; step < 300; ++step) {
     const int len = ed->TextLength();
     const int op = std::rand() % 10;
-    if (op == 0 && ed->CanUndo()) {
+    const bool undo = op == 0 && ed->CanUndo();
+    if (undo) {
       ed->Undo();
     } else {
       const int a = len ? std::rand() % (len + 1) : 0;
@@ -496,12 +510,19 @@ void CheckWidgetsTest::gatheredTextFollowsEdits() {
       ed->SetSelText(Sjis(pieces[std::rand() % std::size(pieces)]));
     }
     const auto gathered = fx.check->GatherText(ed);
-    QCOMPARE(gathered.get(), text);
-    QCOMPARE(*gathered, ed->Text());
+    QCOMPARE(gathered->Join(), ed->Text());
+    if (!undo) {
+      std::size_t fresh = 0;
+      for (const auto& c : gathered->Chunks)
+        fresh += std::find(previous->Chunks.begin(), previous->Chunks.end(), c) ==
+                 previous->Chunks.end();
+      QVERIFY2(fresh <= 2, qPrintable(QString::number(fresh)));
+    }
+    previous = gathered;
   }
-  // Replacing the whole text is one more patch.
+  // Replacing the whole text is one more change.
   ed->SetText(Sjis("<p>新しい</p>"));
-  QCOMPARE(*fx.check->GatherText(ed), Sjis("<p>新しい</p>"));
+  QCOMPARE(fx.check->GatherText(ed)->Join(), Sjis("<p>新しい</p>"));
 }
 
 void CheckWidgetsTest::errorLinePosition_data() {
@@ -545,15 +566,51 @@ void CheckWidgetsTest::errorListDoubleClickMovesCaret() {
     QCOMPARE(ed->SelStart(), c.caret);
   }
   // A position past the end puts the caret at the end.
-  fx.check->ErrorList()->item(0)->setText(QStringLiteral("x(9999)"));
+  fx.check->ErrorLines()->SetReport("x(9999)\r");
   fx.DoubleClickError(0);
   QCOMPARE(ed->SelStart(), ed->TextLength());
   // Without a selected line nothing moves.
   ed->SetSelStart(2);
   fx.check->ErrorList()->clearSelection();
-  fx.check->ErrorList()->setCurrentItem(nullptr);
+  fx.check->ErrorList()->setCurrentIndex(QModelIndex());
   fx.check->ErrorListDblClick();
   QCOMPARE(ed->SelStart(), 2);
+}
+
+// A report of 300,000 lines: publishing and showing it decodes only the
+// lines on screen, and a double-click on any line, scrolled to, puts the
+// caret exactly at its position.
+void CheckWidgetsTest::hugeReportDecodesShownLinesOnly() {
+  TFixture fx;
+  AppFlag().StartUpFunc = 1;  // no document of its own at start
+  fx.form->resize(900, 700);
+  fx.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(fx.form.get()));
+  TRichEditVx* ed = fx.NewDocument("");
+  AppFlag().SimpleMode = true;  // no checks of their own meanwhile
+  ed->SetText(std::string(700000, 'a'));
+  const int lines = 300000;
+  check::TCheckResult result;
+  const std::string message = Sjis("[警告]：不明なタグ<x>が存在します。(");
+  for (int i = 0; i < lines; ++i) result.ReportText += message + std::to_string(i * 2 + 1) + ")\r";
+  const long long before = fx.check->ErrorLines()->Decoded();
+  fx.check->PublishResults(result, "big.html");
+  QListView* list = fx.check->ErrorList();
+  QVERIFY(list->isVisible());
+  QApplication::processEvents();
+  QCOMPARE(fx.check->ErrorLines()->Count(), lines);
+  QCOMPARE(AppFlag().ErrorCount, lines);
+  QVERIFY(fx.check->ErrorLines()->Decoded() - before < 1000);
+  for (int row : {0, 123456, lines - 1}) {
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QApplication::processEvents();
+    fx.DoubleClickError(row);
+    QCOMPARE(ed->SelStart(), row * 2 + 1);
+  }
+  QVERIFY(fx.check->ErrorLines()->Decoded() - before < 5000);
+  // The same report again leaves the list as it is.
+  QVERIFY(!fx.check->ErrorLines()->SetReport(result.ReportText));
 }
 
 void CheckWidgetsTest::treeDoubleClickJumpsAfterFreshCheck() {
@@ -753,7 +810,7 @@ void CheckWidgetsTest::checkOfSwitchedDocumentIsNotShown() {
 void CheckWidgetsTest::closeWaitsForRunningCheck() {
   TFixture fx;
   fx.NewDocument("<p id=\"a\"><foo>");
-  fx.check->ErrorList()->clear();
+  fx.check->ErrorLines()->SetReport("");
   AppFlag().LastSignature.assign(1, 'n');
   fx.prompt->answers.push_back(QMessageBox::Yes);  // close without saving
   TGate& gate = fx.Gate();
@@ -771,7 +828,7 @@ void CheckWidgetsTest::closeWaitsForRunningCheck() {
   QVERIFY(released);
   QVERIFY(!fx.check->RunningThread());
   QVERIFY(!AppFlag().CheckRunning);
-  QCOMPARE(fx.check->ErrorList()->count(), 1);  // published before the window went
+  QCOMPARE(fx.check->ErrorLines()->Count(), 1);  // published before the window went
 }
 
 void CheckWidgetsTest::destroyWhileRunningDeliversNothing() {
@@ -798,7 +855,7 @@ void CheckWidgetsTest::destroyWhileRunningDeliversNothing() {
   // A later window checks normally.
   TFixture again;
   again.NewDocument("<foo>");
-  QCOMPARE(again.check->ErrorList()->count(), 1);
+  QCOMPARE(again.check->ErrorLines()->Count(), 1);
 }
 
 QTEST_MAIN(CheckWidgetsTest)

@@ -313,9 +313,7 @@ void MediaViewerTest::viewerWindowShowsPictureOrColouredSource() {
   QVERIFY(empty->SourceView()->isVisible());
   QCOMPARE(empty->SourceView()->Text(),
            enc::EncodeSjis(QString::fromUtf8("<html><body><p class=\"x\">中身</p></body></html>\n")));
-  QTextCursor c(empty->SourceView()->document());
-  c.setPosition(2);
-  QCOMPARE(c.charFormat().foreground().color(),
+  QCOMPARE(empty->SourceView()->FormatAt(1).Color,
            QColor(int(AppFlag().ElementColor & 0xFF), int((AppFlag().ElementColor >> 8) & 0xFF),
                   int((AppFlag().ElementColor >> 16) & 0xFF)));
   // "開く(&O)" asks for any file; "閉じる(&C)" closes.

@@ -68,10 +68,14 @@ class TagInputTest : public QObject {
   QString Text() const { return QString::fromLatin1(editor_->Text()); }
   int Caret() const { return editor_->SelStart(); }
 
+  // The colour and weight the editor gives the character at `pos`, as a
+  // format (no colour reads as black, as a format without one does).
   QTextCharFormat FormatAt(int pos) const {
-    QTextCursor c(editor_->document());
-    c.setPosition(editor_->PosToChar(pos) + 1);
-    return c.charFormat();
+    const TFormatRun r = editor_->FormatAt(pos);
+    QTextCharFormat f;
+    if (r.Color.isValid()) f.setForeground(r.Color);
+    f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+    return f;
   }
   // Compares the colour of every byte with a string of role letters
   // (T text, E element, A attribute, S attribute string, D doctype, C comment).

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTextCursor>
 #include <QtTest>
 
 #include "app/Wiring.h"
@@ -57,9 +56,7 @@ QColor Rgb(TColor c) {
 }
 
 QColor ColourAt(TRichEditVx* ed, int pos) {
-  QTextCursor c(ed->document());
-  c.setPosition(ed->PosToChar(pos) + 1);
-  return c.charFormat().foreground().color();
+  return ed->FormatAt(pos).Color;
 }
 
 }  // namespace

@@ -59,11 +59,15 @@ std::string Sjis(const QString& s) {
   return enc::EncodeSjis(s);
 }
 
-// The format of the character at editor position `pos`.
+// The colour and weight the editor gives the character at editor position
+// `pos`, as a format (no colour reads as black, as a format without one
+// does).
 QTextCharFormat FormatAt(TRichEditVx* ed, int pos) {
-  QTextCursor c(ed->document());
-  c.setPosition(ed->PosToChar(pos) + 1);
-  return c.charFormat();
+  const TFormatRun r = ed->FormatAt(pos);
+  QTextCharFormat f;
+  if (r.Color.isValid()) f.setForeground(r.Color);
+  f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+  return f;
 }
 
 QColor Rgb(TColor c) {

@@ -98,6 +98,32 @@ TEST_P(Pickup, StateAndResult) {
   EXPECT_EQ(st.CurrentTagName, c.after.CurrentTagName);
 }
 
+// On any window of the text that holds the caret, the pick-up either asks
+// for more or gives exactly what the whole text gives (state included).
+TEST_P(Pickup, WindowsAgreeWithTheWholeText) {
+  const PickCase& c = GetParam();
+  const std::size_t n = c.text.size();
+  for (std::size_t w0 = 0; w0 <= n; ++w0)
+    for (std::size_t w1 = w0; w1 <= n; ++w1) {
+      TPickedTag st = Earlier();
+      const tags::TPickup r = tags::PickupTagIn(std::string_view(c.text).substr(w0, w1 - w0), w0, n,
+                                                c.position, st);
+      if (r == tags::TPickup::NeedMore) {
+        EXPECT_EQ(st.PickedTagText, Earlier().PickedTagText);
+        EXPECT_EQ(st.PickedTagStart, Earlier().PickedTagStart);
+        continue;
+      }
+      EXPECT_EQ(r == tags::TPickup::Picked, c.inside) << w0 << ".." << w1;
+      EXPECT_EQ(st.PickedTagStart, c.after.PickedTagStart) << w0 << ".." << w1;
+      EXPECT_EQ(st.PickedTagLength, c.after.PickedTagLength);
+      EXPECT_EQ(st.PickedTagText, c.after.PickedTagText);
+      EXPECT_EQ(st.CurrentTagName, c.after.CurrentTagName);
+    }
+  // The whole text never asks for more.
+  TPickedTag st = Earlier();
+  EXPECT_NE(tags::PickupTagIn(c.text, 0, n, c.position, st), tags::TPickup::NeedMore);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, Pickup, ::testing::ValuesIn(PickCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -205,7 +231,9 @@ TEST(KeyAids, RawContext) {
     // and agrees whenever it can tell.
     for (std::size_t from = 1; from <= at; ++from) {
       const TRawContext got = tags::RawContextAt(std::string_view(text).substr(from), from, at);
-      if (got != TRawContext::NeedMore) EXPECT_EQ(got, c.want) << c.text << " from " << from;
+      if (got != TRawContext::NeedMore) {
+        EXPECT_EQ(got, c.want) << c.text << " from " << from;
+      }
     }
   }
   // Past the end counts as the end.
