@@ -198,10 +198,17 @@ void BM_HugeReportToErrorList(benchmark::State& state) {
   p.Settle();
   auto* check = p.form->findChild<check::TGrammarCheck*>();
   check::TCheckResult result;
-  for (int i = 0; i < 300000; ++i)
-    result.ReportText += "<" + std::to_string(i % 97) + ">" +
-                         enc::EncodeSjis(QStringLiteral("：閉じタグがありません")) + "(" +
-                         std::to_string(i * 7) + ")\r";
+  const std::string message = enc::EncodeSjis(QStringLiteral("：閉じタグがありません"));
+  for (int i = 0; i < 300000; ++i) {
+    // Appended piece by piece (GCC 12 warns falsely about a chain of +).
+    result.ReportText += '<';
+    result.ReportText += std::to_string(i % 97);
+    result.ReportText += '>';
+    result.ReportText += message;
+    result.ReportText += '(';
+    result.ReportText += std::to_string(i * 7);
+    result.ReportText += ")\r";
+  }
   int flip = 0;
   for (auto _ : state) {
     // A different report each time, as after an edit.

@@ -242,7 +242,10 @@ void TFormatLayers::Relayout(int firstLine, int lastLine) {
 std::unique_ptr<QTextDocument> TFormatLayers::PrintCopy(int a, int b) const {
   auto copy = std::make_unique<QTextDocument>();
   copy->setDefaultFont(doc_->defaultFont());
-  copy->setDefaultTextOption(doc_->defaultTextOption());
+  // On paper every line is whole: long lines wrap, whatever the screen does.
+  QTextOption option = doc_->defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  copy->setDefaultTextOption(option);
   const int last = std::max(0, doc_->characterCount() - 1);
   a = std::clamp(a, 0, last);
   b = std::clamp(b, a, last);

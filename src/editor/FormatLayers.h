@@ -106,7 +106,8 @@ class TFormatLayers {
   QTextCharFormat FormatOf(TLook look) const;
 
   // A copy of [a, b) for printing: the text in a document of its own whose
-  // blocks carry their formats (QTextDocument::print keeps them).
+  // blocks carry their formats (QTextDocument::print keeps them), long
+  // lines wrapping.
   std::unique_ptr<QTextDocument> PrintCopy(int a, int b) const;
 
  private:

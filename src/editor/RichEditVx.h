@@ -145,8 +145,8 @@ class TRichEditVx : public QPlainTextEdit {
   // The characters of [start, start + length) that have a colour or are
   // bold, as runs of alike characters.
   std::vector<TFormatRun> FormatRuns(int start, int length) const;
-  // Prints the whole text in its colours (hides QPlainTextEdit::print,
-  // which would print it plain).
+  // Prints the whole text in its colours, long lines wrapping (hides
+  // QPlainTextEdit::print, which would print it plain).
   void print(QPagedPaintDevice* printer) const;
   // What print lays out: a document of the text whose blocks carry the
   // formats.

@@ -11,8 +11,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTextDocument>
-#include <QTextOption>
 #include <memory>
 
 #include "editor/RichEditVx.h"
@@ -650,12 +648,8 @@ void TMainForm::FilePrintExecute() {
                               QStringLiteral(".pdf"));
   }
   if (!prompt_->ChoosePrinter(this, &printer)) return;
-  // On paper every line is whole: long lines wrap, whatever the screen does.
-  std::unique_ptr<QTextDocument> paper(CurrentEditor()->document()->clone());
-  QTextOption option = paper->defaultTextOption();
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  paper->setDefaultTextOption(option);
-  paper->print(&printer);
+  // The editor's copy for paper: in colour, long lines wrapping.
+  CurrentEditor()->print(&printer);
 }
 
 void TMainForm::Button1Click() {

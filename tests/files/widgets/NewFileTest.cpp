@@ -120,10 +120,9 @@ void NewFileTest::skeletonDocuments() {
     // The element names carry the element colour.
     TRichEditVx* ed = p.form->ActiveEditor();
     const int at = int(p.Text().find("<head>")) + 1;
-    ed->Select(at, 1);
     const QColor want(int(AppFlag().ElementColor & 0xFF), int((AppFlag().ElementColor >> 8) & 0xFF),
                       int((AppFlag().ElementColor >> 16) & 0xFF));
-    QCOMPARE(ed->textCursor().charFormat().foreground().color(), want);
+    QCOMPARE(ed->FormatAt(at).Color, want);
   }
   QVERIFY(p.fx.prompt->messages.isEmpty());
 }

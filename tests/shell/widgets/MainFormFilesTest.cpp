@@ -670,14 +670,40 @@ void MainFormFilesTest::historyKeepsPathsOutsideShiftJis() {
            QStringList{QString::fromUtf8("ファイルが見つかりません。\n") + path});
 }
 
+namespace {
+
+// The colour operators (red green blue, 0 to 1) of a PDF's drawing.
+QSet<QByteArray> PdfFillColors(const QByteArray& pdf) {
+  QSet<QByteArray> out;
+  static const QRegularExpression stream(QStringLiteral("stream\r?\n"));
+  static const QRegularExpression scn(QStringLiteral("([0-9.]+ [0-9.]+ [0-9.]+) scn"));
+  for (auto it = stream.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+    const auto m = it.next();
+    const qsizetype from = m.capturedEnd(), to = pdf.indexOf("endstream", from);
+    if (to < 0) break;
+    // Flate streams are zlib data: qUncompress wants their size in front.
+    QByteArray packed = pdf.mid(from, to - from);
+    packed.prepend(QByteArray("\x00\x10\x00\x00", 4));
+    const QByteArray body = qUncompress(packed);
+    for (auto c = scn.globalMatch(QString::fromLatin1(body.isEmpty() ? pdf.mid(from, to - from) : body));
+         c.hasNext();)
+      out.insert(c.next().captured(1).toLatin1());
+  }
+  return out;
+}
+
+}  // namespace
+
 // The dialog gets the page's name (a path would be joined to the home
-// folder) and, with no printer, a PDF beside the page; long lines wrap on
-// paper, so a page of one long line prints on several sheets.
+// folder) and, with no printer, a PDF beside the page; the page prints in
+// its colours; long lines wrap on paper, so a page of one long line prints
+// on several sheets.
 void MainFormFilesTest::printUsesFileNameAsTitle() {
   TWindowFixture fx;
   TMainForm* f = fx.Make();
   const QString p = fx.WriteFile("print.html", Bytes(PageSjis()));
   QVERIFY(f->FileOpenProc(p));
+  f->ActiveEditor()->ApplyFormatRuns({{0, 6, QColor(255, 0, 0), true}, {6, 6, QColor(0, 0, 255), false}});
   fx.prompt->printAccept = true;
   fx.prompt->printFile = fx.Path("out.pdf");
   f->FilePrintExecute();
@@ -685,6 +711,9 @@ void MainFormFilesTest::printUsesFileNameAsTitle() {
   if (QPrinterInfo::availablePrinters().isEmpty())
     QCOMPARE(fx.prompt->printProposed, fx.Path("print.pdf"));
   QVERIFY(QFileInfo(fx.Path("out.pdf")).size() > 0);
+  const QSet<QByteArray> colors = PdfFillColors(TWindowFixture::Read(fx.Path("out.pdf")));
+  QVERIFY2(colors.contains("1 0 0") && colors.contains("0 0 1") && colors.contains("0 0 0"),
+           QByteArrayList(colors.begin(), colors.end()).join(',').constData());
 
   auto sheets = [](const QByteArray& pdf) {
     return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ");
