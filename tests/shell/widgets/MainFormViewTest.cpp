@@ -67,6 +67,7 @@ class MainFormViewTest : public QObject {
   void droppedFilesOpenAsFromTheMenu();
   void recentFilesFromTheHistory();
   void keyListReachesTheViewCommands();
+  void configurationReachesOpenDocuments();
 };
 
 void MainFormViewTest::viewTogglesKeptAcrossRestarts_data() {
@@ -276,6 +277,25 @@ void MainFormViewTest::keyListReachesTheViewCommands() {
   QCOMPARE(Cmd(f, "ViewZoomOut")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Down")));
   QCOMPARE(Cmd(f, "ViewLineNumbers")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+L")));
   QCOMPARE(Cmd(f, "ViewWordWrap")->shortcut(), QKeySequence());
+}
+
+// The configuration dialog's OK reloads the settings: the documents open
+// take its font size and wrapping, and the View menu's marks follow.
+void MainFormViewTest::configurationReachesOpenDocuments() {
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->FileCreate1Execute();
+  TRichEditVx* ed = f->ActiveEditor();
+  QCOMPARE(ed->font().pointSize(), 10);
+  // What the dialog's OK does.
+  AppFlag().FontSize = 15;
+  AppFlag().WordWrap = true;
+  AppFlag().LineNumbers = true;
+  QVERIFY(SaveConfigSettings());
+  f->ReloadSettings();
+  QCOMPARE(ed->font().pointSize(), 15);
+  QVERIFY(ed->WordWrap() && ed->LineNumbers());
+  QVERIFY(Cmd(f, "ViewWordWrap")->isChecked() && Cmd(f, "ViewLineNumbers")->isChecked());
 }
 
 QTEST_MAIN(MainFormViewTest)
