@@ -1,5 +1,6 @@
 // The document table and the file commands of the main window.
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -231,7 +232,11 @@ void TMainForm::FileOpen1Execute() {
                           ? sourceCodes_[size_t(d)].FolderPath
                           : AppFlag().DWPath;
   const QString path = prompt_->OpenFileName(this, QString::fromUtf8(kFileFilter), dir);
-  if (!path.isEmpty()) FileOpenProc(path);
+  if (path.isEmpty()) return;
+  // The dialog has gone, but what lay under it is painted again only by the
+  // event loop, which a large page keeps away for a while: paint first.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  FileOpenProc(path);
 }
 
 bool TMainForm::ReadFileBytes(const QString& path, QByteArray* raw) {
@@ -289,18 +294,32 @@ void TMainForm::TellLossyRead(int doc, const enc::OpenedText& opened) {
                   what.join(QLatin1Char('\n')) + QLatin1Char('\n') + sc.FileName);
 }
 
+// From this size on a step of opening may take longer than a person waits
+// without a sign of work.
+constexpr qint64 kProgressBytes = 1 << 20;
+
 bool TMainForm::FileOpenProc(const QString& path) {
+  // A large page takes a while at each step: the progress bar shows that
+  // the window is working (the colouring shows steps of its own).
+  const bool large = QFileInfo(path).size() >= kProgressBytes;
+  if (large) host_->ShowProgress(0, 3);
   QByteArray raw;
-  if (!ReadFileBytes(path, &raw)) return false;
+  if (!ReadFileBytes(path, &raw)) {
+    if (large) host_->HideProgress();
+    return false;
+  }
+  if (large) host_->ShowProgress(1, 3);
   // Detection, the file's format and the held characters, once; binary
   // data stays as it is.
   const enc::OpenedText opened =
       enc::OpenText(std::string_view(raw.constData(), size_t(raw.size())));
   raw = QByteArray();
+  if (large) host_->ShowProgress(2, 3);
 
   SuppressChange = true;
   if (!CreateNewRichEditVx()) {
     SuppressChange = false;
+    if (large) host_->HideProgress();
     return false;
   }
   const int slot = AppFlag().NewestDoc;
@@ -322,12 +341,14 @@ bool TMainForm::FileOpenProc(const QString& path) {
   sc.Held = opened.held;
   ed->SetHeldChars(sc.Held);
   ed->SetText(opened.text);
+  if (large) host_->ShowProgress(3, 3);
   SetFormat(sc, opened.format);
   sc.Modified = false;
   PathBar->setEditText(absolute);
   // Colouring happens here: before the undo memory is reset, while changes
   // are not marked.
   emit host_->DocumentOpened(ed);
+  if (large) host_->HideProgress();
   SetModifiedPanel(slot);
   ed->SetSelStart(0);
   ed->ScrollCaret();

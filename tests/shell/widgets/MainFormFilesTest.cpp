@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QDir>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QtTest>
 
 #include "editor/RichEditVx.h"
@@ -63,6 +64,8 @@ class MainFormFilesTest : public QObject {
   void pathBarOpensExistingFileOnly();
   void historyKeepsPathsOutsideShiftJis();
   void printUsesFileNameAsTitle();
+  void largePageShowsProgress_data();
+  void largePageShowsProgress();
   void dialogsStartAtTheDocument();
   void exitCheck();
 };
@@ -727,6 +730,40 @@ void MainFormFilesTest::printUsesFileNameAsTitle() {
   f->FilePrintExecute();
   QVERIFY2(sheets(TWindowFixture::Read(fx.Path("long.pdf"))) > shortSheets + 2,
            "the long line was cut at the margin");
+}
+
+// Opening a large page shows the status bar's progress bar while it works
+// and hides it when done; a small page opens without it.
+void MainFormFilesTest::largePageShowsProgress_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("small page") << 10 << false;
+  QTest::newRow("two megabytes") << 40000 << true;
+}
+
+void MainFormFilesTest::largePageShowsProgress() {
+  QFETCH(int, lines);
+  QFETCH(bool, shown);
+  TWindowFixture fx;
+  TMainForm* f = fx.Make();
+  f->show();
+  QByteArray page;
+  for (int i = 0; i < lines; ++i) page += "<p class=\"c\">" + QByteArray::number(i) + " text of a line</p>\r\n";
+  const QString p = fx.WriteFile("large.html", page);
+  auto* bar = f->findChild<QProgressBar*>();
+  QVERIFY(bar);
+  struct TShows : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) ++count;
+      return false;
+    }
+  } shows;
+  bar->installEventFilter(&shows);
+  QVERIFY(f->FileOpenProc(p));
+  QCOMPARE(shows.count > 0, shown);
+  QVERIFY(!bar->isVisible());
+  QCOMPARE(f->ActiveEditor()->TextLength(), int(page.size()));
 }
 
 // The open and save dialogs start at the current page (save as with its
