@@ -110,6 +110,18 @@ function(tavix_qtest name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVIX_DATA_DIR=${TAVIX_RUNTIME_DIR};TAVIX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
+# For a test whose program starts the preview's browser. The browser engine
+# shipped with Debian's Qt 6.4 frees some of its own objects with a sized
+# delete of the wrong size when a page goes away, and leaves memory of its
+# threads, fontconfig and udev unfreed at exit; every such report lies wholly
+# inside those libraries. In a build with AddressSanitizer those two report
+# kinds are turned off for such a test; every other check stays on there,
+# and other tests keep all of them.
+function(tavix_test_starts_browser name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:detect_leaks=0")
+endfunction()
+
 function(tavix_benchmark name)
   add_executable(${name} ${ARGN})
   target_compile_options(${name} PRIVATE -fexec-charset=CP932//TRANSLIT)
