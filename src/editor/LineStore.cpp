@@ -363,9 +363,10 @@ void TLineStore::Apply(const std::vector<TLinePiece>& pieces) {
       }
       fresh->RunEnd.push_back(std::uint32_t(fresh->Runs.size()));
     }
-    chunks_[std::size_t(p.Chunk)] = std::move(fresh);
-    // Pieces for lines before this chunk (out of order) are left out.
+    // Pieces for lines before this chunk (out of order) are left out. This
+    // reads the old chunk, so it comes before the fresh one replaces it.
     while (k < pieces.size() && pieces[k].Line < base + old.Lines()) ++k;
+    chunks_[std::size_t(p.Chunk)] = std::move(fresh);
   }
 }
 
