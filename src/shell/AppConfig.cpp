@@ -98,7 +98,7 @@ QComboBox* ShortcutBox(const char* name, QWidget* parent) {
 std::vector<QAction*> PlainCommands(TCommandRegistry& reg) {
   std::vector<QAction*> out;
   for (QAction* a : reg.Actions())
-    if (reg.Spec(a->objectName()).Kind == TCommandKind::Plain) out.push_back(a);
+    if (reg.Info(a->objectName()).Kind == TCommandKind::Plain) out.push_back(a);
   return out;
 }
 
@@ -609,10 +609,10 @@ void TAppConfigration::ActionGroupChange() {
   filling_ = true;
   CmdName->clear();
   for (QAction* a : PlainCommands(reg)) {
-    const TCommandSpec& spec = reg.Spec(a->objectName());
+    const TCommandInfo& info = reg.Info(a->objectName());
     // Headings cannot be given a key here.
-    if (spec.Category != group || spec.Caption.contains(U("見出し"))) continue;
-    CmdName->addItem(spec.Caption, a->objectName());
+    if (info.Category != group || info.Caption.contains(U("見出し"))) continue;
+    CmdName->addItem(info.Caption, a->objectName());
     ShortCut->setEditText(KeyText(a));
   }
   filling_ = false;
@@ -625,7 +625,7 @@ void TAppConfigration::CmdNameChange() {
   const QString caption = CmdName->currentText();
   if (!caption.isEmpty())
     for (QAction* a : PlainCommands(reg))
-      if (reg.Spec(a->objectName()).Caption == caption) ShortCut->setEditText(KeyText(a));
+      if (reg.Info(a->objectName()).Caption == caption) ShortCut->setEditText(KeyText(a));
   Button12->setEnabled(false);
 }
 

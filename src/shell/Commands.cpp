@@ -17,23 +17,23 @@ TCommandRegistry::TCommandRegistry(QWidget* window) : QObject(window), window_(w
 
 TCommandRegistry::~TCommandRegistry() = default;
 
-QAction* TCommandRegistry::Declare(const TCommandSpec& spec) {
-  if (spec.Name.isEmpty() || commands_.count(spec.Name))
-    qFatal("Tavix: command \"%s\" declared twice or without a name", qPrintable(spec.Name));
+QAction* TCommandRegistry::Declare(const TCommandInfo& info) {
+  if (info.Name.isEmpty() || commands_.count(info.Name))
+    qFatal("Tavix: command \"%s\" declared twice or without a name", qPrintable(info.Name));
   auto owned = std::make_unique<TCommand>();
   TCommand& c = *owned;
-  c.Spec = spec;
-  auto* a = new QAction(spec.Caption, window_);
+  c.Info = info;
+  auto* a = new QAction(info.Caption, window_);
   c.Action = a;
-  a->setObjectName(spec.Name);
-  a->setProperty("category", spec.Category);
-  if (!spec.IconText.isEmpty()) a->setIconText(spec.IconText);
-  if (!spec.Icon.isNull()) a->setIcon(spec.Icon);
+  a->setObjectName(info.Name);
+  a->setProperty("category", info.Category);
+  if (!info.IconText.isEmpty()) a->setIconText(info.IconText);
+  if (!info.Icon.isNull()) a->setIcon(info.Icon);
   const QString hint =
-      spec.Hint.isEmpty() ? QString(spec.Caption).remove(QLatin1Char('&')) : spec.Hint;
+      info.Hint.isEmpty() ? QString(info.Caption).remove(QLatin1Char('&')) : info.Hint;
   a->setStatusTip(hint);
-  if (!spec.Hint.isEmpty()) a->setToolTip(spec.Hint);
-  if (spec.Checkable) {
+  if (!info.Hint.isEmpty()) a->setToolTip(info.Hint);
+  if (info.Checkable) {
     a->setCheckable(true);
     a->setChecked(true);
   }
@@ -41,26 +41,26 @@ QAction* TCommandRegistry::Declare(const TCommandSpec& spec) {
   a->setShortcutContext(Qt::WindowShortcut);
   a->setEnabled(false);
   window_->addAction(a);
-  connect(a, &QAction::triggered, this, [this, name = spec.Name] {
+  connect(a, &QAction::triggered, this, [this, name = info.Name] {
     const TCommand& cmd = Find(name);
     if (cmd.Handler) cmd.Handler();
   });
 
-  const QKeySequence builtIn(spec.Shortcut);
+  const QKeySequence builtIn(info.Shortcut);
   if (!builtIn.isEmpty()) {
     bool taken = false;
     for (const TCommand* other : order_) {
       if (other->Action->shortcut() != builtIn) continue;
       // Two built-in keys alike would fire neither command.
-      if (QKeySequence(other->Spec.Shortcut) == builtIn)
+      if (QKeySequence(other->Info.Shortcut) == builtIn)
         qFatal("Tavix: commands \"%s\" and \"%s\" both have the key %s built in",
-               qPrintable(other->Spec.Name), qPrintable(spec.Name), qPrintable(builtIn.toString()));
+               qPrintable(other->Info.Name), qPrintable(info.Name), qPrintable(builtIn.toString()));
       taken = true;  // KeyList.dat gave it to the other command
     }
     if (!taken) a->setShortcut(builtIn);
   }
   order_.push_back(&c);
-  commands_.emplace(spec.Name, std::move(owned));
+  commands_.emplace(info.Name, std::move(owned));
   ApplyKeyListTo(c);
   ApplyRule(c);
   return a;
@@ -80,8 +80,8 @@ QAction* TCommandRegistry::Action(const QString& name) const {
   return Find(name).Action;
 }
 
-const TCommandSpec& TCommandRegistry::Spec(const QString& name) const {
-  return Find(name).Spec;
+const TCommandInfo& TCommandRegistry::Info(const QString& name) const {
+  return Find(name).Info;
 }
 
 std::vector<QAction*> TCommandRegistry::Actions() const {
@@ -169,7 +169,7 @@ void TCommandRegistry::ApplyRule(TCommand& c) {
     a->setEnabled(false);
     return;
   }
-  switch (c.Spec.Needs) {
+  switch (c.Info.Needs) {
     case TNeeds::Nothing:
       a->setEnabled(true);
       break;
@@ -194,7 +194,7 @@ void TCommandRegistry::UpdateStates(bool documentOpen, bool selection) {
 void TCommandRegistry::UpdateSelection(bool selection) {
   selection_ = documentOpen_ && selection;
   for (TCommand* c : order_)
-    if (c->Spec.Needs == TNeeds::Selection) ApplyRule(*c);
+    if (c->Info.Needs == TNeeds::Selection) ApplyRule(*c);
 }
 
 void TCommandRegistry::TakeKeyFromOthers(const TCommand& c, const QKeySequence& key) {
@@ -204,8 +204,8 @@ void TCommandRegistry::TakeKeyFromOthers(const TCommand& c, const QKeySequence& 
 }
 
 void TCommandRegistry::ApplyKeyListTo(TCommand& c) {
-  if (c.Spec.Kind != TCommandKind::Plain) return;
-  const auto entry = FindKeyAssignment(enc::EncodeSjis(c.Spec.Caption));
+  if (c.Info.Kind != TCommandKind::Plain) return;
+  const auto entry = FindKeyAssignment(enc::EncodeSjis(c.Info.Caption));
   if (!entry) return;
   if (!entry->HasShortcut) {
     c.Action->setShortcut(QKeySequence());

@@ -46,7 +46,7 @@ enum class TCommandKind {
 // One command. Designated initialisers read well:
 //   reg.Declare({.Name = "FindLine", .Category = "検索", .Caption = "指定行に移動(&G)",
 //                .Needs = TNeeds::Document});
-struct TCommandSpec {
+struct TCommandInfo {
   QString Name{};  // object name of the action; unique
   QString Category{};  // "ファイル", "編集", "検索", "表示", "タグ挿入", "ツール"; empty for none
   QString Caption{};   // menu caption; the key of KeyList.dat
@@ -70,11 +70,11 @@ class TCommandRegistry : public QObject {
   // Declares a command and returns its action (disabled until a handler is
   // given). Fatal: a name declared twice, or a built-in key another
   // command has built in too.
-  QAction* Declare(const TCommandSpec& spec);
+  QAction* Declare(const TCommandInfo& info);
   bool Has(const QString& name) const;
   // The command's action. Fatal for an unknown name.
   QAction* Action(const QString& name) const;
-  const TCommandSpec& Spec(const QString& name) const;
+  const TCommandInfo& Info(const QString& name) const;
   // Every action, in declaration order (the window's command order).
   std::vector<QAction*> Actions() const;
 
@@ -112,7 +112,7 @@ class TCommandRegistry : public QObject {
 
  private:
   struct TCommand {
-    TCommandSpec Spec;
+    TCommandInfo Info;
     QAction* Action = nullptr;
     std::function<void()> Handler;
     bool Fallback = false;

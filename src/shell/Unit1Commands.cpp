@@ -94,17 +94,17 @@ void TMainForm::DeclareCommands() {
       {QStringLiteral("FileOpen1"), st->standardIcon(QStyle::SP_DialogOpenButton)},
       {QStringLiteral("FileSave1"), st->standardIcon(QStyle::SP_DialogSaveButton)}};
   for (const TShellCommand& d : kCommands) {
-    TCommandSpec spec{.Name = QString::fromUtf8(d.Name),
+    TCommandInfo info{.Name = QString::fromUtf8(d.Name),
                       .Category = QString::fromUtf8(d.Category),
                       .Caption = QString::fromUtf8(d.Caption),
                       .Shortcut = QString::fromLatin1(d.Shortcut),
                       .IconText = QString::fromUtf8(d.IconText),
                       .Needs = d.Needs,
                       .Kind = d.Kind};
-    const auto icon = icons.find(spec.Name);
-    if (icon != icons.end()) spec.Icon = icon->second;
-    spec.Checkable = QString::fromUtf8(d.Category) == QString::fromUtf8("表示");
-    c.Declare(spec);
+    const auto icon = icons.find(info.Name);
+    if (icon != icons.end()) info.Icon = icon->second;
+    info.Checkable = QString::fromUtf8(d.Category) == QString::fromUtf8("表示");
+    c.Declare(info);
   }
 
   auto on = [&c](const char* name, std::function<void()> fn) {
