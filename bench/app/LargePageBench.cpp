@@ -181,7 +181,18 @@ void TypeKeys(benchmark::State& state, const char* keys) {
 void BM_TypeLetters(benchmark::State& state) {
   TypeKeys(state, "abcdefghij");
 }
-BENCHMARK(BM_TypeLetters)->Arg(10)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// TAVIX_BENCH_ROUNDS=n types n rounds of ten keys instead of two (for
+// profiling the typing alone).
+int TypingRounds() {
+  const int n = qEnvironmentVariableIntValue("TAVIX_BENCH_ROUNDS");
+  return n > 0 ? n : 2;
+}
+BENCHMARK(BM_TypeLetters)
+    ->Arg(10)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(TypingRounds());
 
 // Letters, line breaks and corrections: the kind of editing step changes,
 // so undo snapshots are taken along the way.

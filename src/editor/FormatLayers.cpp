@@ -5,6 +5,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -284,6 +285,19 @@ void TLookLayout::Settle() const {
   settling_ = true;
   doc->markContentsDirty(0, 0);
   settling_ = false;
+}
+
+// Without wrapping, typing at the end of the widest line widens the page by
+// a character per key, and every new scroll range makes Qt lay out the
+// scroll bars again and repaint the whole window. The width grows in steps
+// instead, so that happens once in many keys.
+QSizeF TLookLayout::documentSize() const {
+  QSizeF size = QPlainTextDocumentLayout::documentSize();
+  if (document()->defaultTextOption().wrapMode() == QTextOption::NoWrap) {
+    constexpr qreal kStep = 256;
+    size.setWidth(std::ceil(size.width() / kStep) * kStep);
+  }
+  return size;
 }
 
 QRectF TLookLayout::blockBoundingRect(const QTextBlock& block) const {

@@ -129,6 +129,7 @@ class TLookLayout : public QPlainTextDocumentLayout {
  public:
   TLookLayout(QTextDocument* doc, const TFormatLayers* layers);
   QRectF blockBoundingRect(const QTextBlock& block) const override;
+  QSizeF documentSize() const override;
   // The blocks holding characters [from, from + length) are laid out again
   // with fresh formats (their looks changed, their text did not).
   void Refresh(int from, int length);

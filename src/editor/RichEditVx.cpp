@@ -2,6 +2,8 @@
 // positions, formats by byte runs, inserted markup, and the properties.
 #include "editor/RichEditVx.h"
 
+#include <cstdlib>
+
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -92,6 +94,25 @@ TRichEditVx::Impl::Impl(TRichEditVx* owner)
   doc->setDocumentLayout(new editor::TLookLayout(doc, &layers));
 }
 
+void TRichEditVx::Impl::KeepShapesOf(const QTextBlock& block) {
+  const int line = block.isValid() ? block.blockNumber() : -1;
+  if (line == shapesKept) return;
+  // The lines just above and below are drawn with the caret's line (their
+  // edges touch the repainted strip), so they keep theirs too. Lines added
+  // or taken away above may have moved the ones kept last; then other lines
+  // lose a flag they did not have, and the kept ones keep their glyphs
+  // until their next layout.
+  auto keep = [this](int n, bool on) {
+    if (n < 0) return;
+    const QTextBlock b = doc->findBlockByNumber(n);
+    if (b.isValid() && b.layout()) b.layout()->setCacheEnabled(on);
+  };
+  for (int n = shapesKept - 1; shapesKept >= 0 && n <= shapesKept + 1; ++n)
+    if (line < 0 || std::abs(n - line) > 1) keep(n, false);
+  shapesKept = line;
+  for (int n = line - 1; line >= 0 && n <= line + 1; ++n) keep(n, true);
+}
+
 TRichEditVx::TRichEditVx(QWidget* parent)
     : QPlainTextEdit(parent), d_(std::make_unique<Impl>(this)) {
   d_->doc->setDefaultFont(font());
@@ -110,6 +131,7 @@ TRichEditVx::TRichEditVx(QWidget* parent)
     const QTextCursor c = textCursor();
     d_->caretPos = c.position();
     d_->caretAnchor = c.anchor();
+    d_->KeepShapesOf(c.block());
     if (d_->layers.HasPending() && (c.hasSelection() || c.position() != d_->layers.PendingPos()))
       d_->layers.DropPending();
   };

@@ -80,6 +80,13 @@ struct TRichEditVx::Impl {
   int caretAnchor = 0;
   // The look the next insertion takes, when its caller decides it.
   std::optional<editor::TLook> forcedLook;
+  // The caret's line keeps its shaped glyphs between paints, so that a key
+  // shapes it once (for its layout) instead of three times; other lines
+  // drop theirs after use, as Qt does by default.
+  // Kept by number: a block handle may outlive its block (a new text
+  // replaces every block).
+  int shapesKept = -1;
+  void KeepShapesOf(const QTextBlock& block);
 
   // ---- TextTracking.cpp: the position map, the store, the revision and
   // the text handed to readers, kept in step with the document ----

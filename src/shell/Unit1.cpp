@@ -452,8 +452,10 @@ void TMainForm::BuildStatusBar() {
     auto* l = new QLabel(QString::fromUtf8(initial[i]), sb);
     l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     const int need = l->fontMetrics().horizontalAdvance(QString::fromUtf8(longest[i])) + 12;
-    l->setFixedWidth(std::max(kStatusWidths[i], need));
     l->setFrameShape(QFrame::StyledPanel);
+    // A fixed size both ways: a new text (every caret move) then repaints
+    // the panel without laying out the whole window again.
+    l->setFixedSize(std::max(kStatusWidths[i], need), l->sizeHint().height());
     sb->addWidget(l);
     StatusPanels[i] = l;
   }
