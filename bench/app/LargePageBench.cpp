@@ -199,7 +199,7 @@ BENCHMARK(BM_TypeLetters)
 void BM_TypeLines(benchmark::State& state) {
   TypeKeys(state, "abc\ndef\b\nghi");
 }
-BENCHMARK(BM_TypeLines)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TypeLines)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(TypingRounds());
 
 // A report of 300,000 lines published into the error list, then the view
 // scrolled to its end and a line there double-clicked.
