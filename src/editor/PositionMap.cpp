@@ -27,6 +27,19 @@ void TFenwick::Add(int i, int d) {
   for (++i; i <= n_; i += i & -i) t_[size_t(i)] += d;
 }
 
+void TLineSums::RebuildFrom(const std::vector<int>& bytes, int first) {
+  const int n = int(bytes.size());
+  const int blocks = (n + kBlock - 1) / kBlock;
+  sums_.resize(size_t(blocks));
+  for (int b = std::max(0, first) / kBlock; b < blocks; ++b) {
+    int s = 0;
+    const int end = std::min(n, (b + 1) * kBlock);
+    for (int i = b * kBlock; i < end; ++i) s += bytes[size_t(i)] + 2;
+    sums_[size_t(b)] = s;
+  }
+  top_.Build(sums_);
+}
+
 TLineInfo MeasureLine(QStringView line) {
   TLineInfo info;
   for (QChar c : line) {
@@ -82,7 +95,7 @@ void TPositionMap::Assign(std::vector<TLineInfo> lines) {
     hash_[i] = lines[i].Hash;
   }
   DropMarks();
-  RebuildFenwick();
+  sums_.RebuildFrom(bytes_, 0);
 }
 
 bool TPositionMap::Replace(int first, int oldLast, const std::vector<TLineInfo>& fresh) {
@@ -93,18 +106,18 @@ bool TPositionMap::Replace(int first, int oldLast, const std::vector<TLineInfo>&
     changed = fresh[size_t(k)].Hash != hash_[size_t(first + k)] ||
               fresh[size_t(k)].Bytes != bytes_[size_t(first + k)];
   if (delta == 0) {
-    // Point updates, unless so many lines changed that one rebuild is
+    // Point updates, unless so many lines changed that one pass is
     // cheaper.
     const bool many = span > 64 && span > LineCount() / 16;
     for (int k = 0; k < span; ++k) {
       const size_t i = size_t(first + k);
       const TLineInfo& f = fresh[size_t(k)];
-      if (!many && f.Bytes != bytes_[i]) fen_.Add(int(i), f.Bytes - bytes_[i]);
+      if (!many && f.Bytes != bytes_[i]) sums_.Add(int(i), f.Bytes - bytes_[i]);
       bytes_[i] = f.Bytes;
       single_[i] = f.SingleByte;
       hash_[i] = f.Hash;
     }
-    if (many) RebuildFenwick();
+    if (many) sums_.RebuildFrom(bytes_, first);
   } else {
     auto splice = [&](auto& vec, auto value) {
       vec.erase(vec.begin() + first, vec.begin() + oldLast + 1);
@@ -114,21 +127,15 @@ bool TPositionMap::Replace(int first, int oldLast, const std::vector<TLineInfo>&
     splice(bytes_, [](const TLineInfo& f) { return f.Bytes; });
     splice(single_, [](const TLineInfo& f) { return uint8_t(f.SingleByte); });
     splice(hash_, [](const TLineInfo& f) { return f.Hash; });
-    RebuildFenwick();
+    sums_.RebuildFrom(bytes_, first);
   }
   if (changed) DropMarks();
   return changed;
 }
 
-void TPositionMap::RebuildFenwick() {
-  std::vector<int> v(bytes_.size());
-  for (size_t i = 0; i < bytes_.size(); ++i) v[i] = bytes_[i] + 2;
-  fen_.Build(v);
-}
-
 int TPositionMap::LineStart(int line) const {
   if (line < 0 || line >= LineCount()) return -1;
-  return fen_.Prefix(line);
+  return sums_.Prefix(bytes_, line);
 }
 
 int TPositionMap::LineBytes(int line) const {
@@ -139,11 +146,11 @@ int TPositionMap::LineBytes(int line) const {
 int TPositionMap::LineOf(int pos) const {
   pos = std::clamp(pos, 0, TextLength());
   int off = 0;
-  return std::clamp(fen_.Find(pos, &off), 0, LineCount() - 1);
+  return std::clamp(sums_.Find(bytes_, pos, &off), 0, LineCount() - 1);
 }
 
 int TPositionMap::PosOf(int line, int offset, const TLineSource& lines) const {
-  const int base = fen_.Prefix(line);
+  const int base = sums_.Prefix(bytes_, line);
   if (single_[size_t(line)]) return base + offset;
   if (bytes_[size_t(line)] > kLongLine) return base + Marks(line, lines).BytesBefore(offset);
   return base + BytesOfChars(lines.Text(line), offset);
@@ -152,7 +159,7 @@ int TPositionMap::PosOf(int line, int offset, const TLineSource& lines) const {
 TLinePlace TPositionMap::PlaceOf(int pos, const TLineSource& lines) const {
   pos = std::clamp(pos, 0, TextLength());
   int off = 0;
-  const int n = std::min(fen_.Find(pos, &off), LineCount() - 1);
+  const int n = std::min(sums_.Find(bytes_, pos, &off), LineCount() - 1);
   if (n < 0) return {};
   const size_t i = size_t(n);
   if (off >= bytes_[i]) return {n, single_[i] ? bytes_[i] : lines.Chars(n)};

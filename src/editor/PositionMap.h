@@ -55,6 +55,43 @@ class TFenwick {
   int n_ = 0, total_ = 0, step_ = 1;
 };
 
+// Sums of every line's bytes and break (bytes + 2) before a line, over
+// lines grouped by index in blocks: a Fenwick tree over the blocks' sums,
+// and a walk inside one block. Lines added or taken away (a line break
+// typed) cost a pass over the sums from there on, not a rebuild per line.
+// The line values are the caller's; every call is given them.
+class TLineSums {
+ public:
+  static constexpr int kBlock = 256;
+  // Lines from `first` on changed, or were added or taken away there.
+  void RebuildFrom(const std::vector<int>& bytes, int first);
+  void Add(int line, int delta) {
+    sums_[size_t(line / kBlock)] += delta;
+    top_.Add(line / kBlock, delta);
+  }
+  // Sum over the first n lines.
+  int Prefix(const std::vector<int>& bytes, int n) const {
+    const int b = n / kBlock;
+    int s = top_.Prefix(b);
+    for (int i = b * kBlock; i < n; ++i) s += bytes[size_t(i)] + 2;
+    return s;
+  }
+  // Largest n with Prefix(n) <= pos; *rest = pos - Prefix(n).
+  int Find(const std::vector<int>& bytes, int pos, int* rest) const {
+    int r = 0;
+    const int n = int(bytes.size());
+    int i = std::min(top_.Find(pos, &r) * kBlock, n);
+    while (i < n && r >= bytes[size_t(i)] + 2) r -= bytes[size_t(i++)] + 2;
+    *rest = r;
+    return i;
+  }
+  int Total() const { return top_.Total(); }
+
+ private:
+  std::vector<int> sums_;  // per block
+  TFenwick top_;
+};
+
 // What the map keeps of one line.
 struct TLineInfo {
   int Bytes = 0;           // without the line break
@@ -102,7 +139,7 @@ class TPositionMap {
   bool Replace(int first, int oldLast, const std::vector<TLineInfo>& fresh);
 
   int LineCount() const { return int(bytes_.size()); }
-  int TextLength() const { return fen_.Total() - 2; }  // no break after the last line
+  int TextLength() const { return sums_.Total() - 2; }  // no break after the last line
   int LineStart(int line) const;                       // -1 outside the text
   int LineBytes(int line) const;                       // 0 outside the text
   bool SingleByte(int line) const { return single_[size_t(line)] != 0; }
@@ -157,12 +194,11 @@ class TPositionMap {
   };
   const TLineMarks& Marks(int line, const TLineSource& lines) const;
   void DropMarks() const;
-  void RebuildFenwick();
 
   std::vector<int> bytes_;
   std::vector<uint8_t> single_;
   std::vector<std::size_t> hash_;
-  TFenwick fen_;  // over bytes_[i] + 2
+  TLineSums sums_;  // over bytes_[i] + 2
   mutable std::array<TLineMarks, 4> marks_;
   mutable size_t nextMarks_ = 0;
 };
@@ -171,7 +207,7 @@ inline TLinePlace TPositionMap::TRisingWalk::Walk(int pos) {
   pos = std::clamp(pos, 0, map_.TextLength());
   if (line_ < 0 || pos < base_ || pos >= base_ + bytes_ + 2) {
     int off = 0;
-    const int n = std::min(map_.fen_.Find(pos, &off), map_.LineCount() - 1);
+    const int n = std::min(map_.sums_.Find(map_.bytes_, pos, &off), map_.LineCount() - 1);
     line_ = n;
     base_ = pos - off;
     bytes_ = map_.bytes_[size_t(n)];

@@ -131,34 +131,43 @@ TEST(PositionMap, LongLines) {
 // equal to one built from scratch; lines re-measured without a change of
 // text report no change.
 TEST(PositionMap, ReplaceFollowsEdits) {
-  std::mt19937 rng(11);
-  TLines src;
-  for (int i = 0; i < 40; ++i) src.lines.push_back(Mixed(rng, int(rng() % 30)));
-  TPositionMap map;
-  map.Assign(src.Measured());
-  for (int step = 0; step < 300; ++step) {
-    const int count = int(src.lines.size());
-    const int first = int(rng() % unsigned(count));
-    const int oldLast = std::min(count - 1, first + int(rng() % 4));
-    const int kind = int(rng() % 4);
-    std::vector<QString> fresh;
-    if (kind == 0) {
-      // formats only: the same lines again
-      fresh.assign(src.lines.begin() + first, src.lines.begin() + oldLast + 1);
-    } else {
-      const int n = kind == 1 ? oldLast - first + 1 : 1 + int(rng() % 5);
-      for (int i = 0; i < n; ++i) fresh.push_back(Mixed(rng, int(rng() % 40)));
-      if (kind == 3 && step % 7 == 0) fresh.push_back(Mixed(rng, 2500));
+  // A few lines, and enough for several blocks of the sums (edits then
+  // land before, inside and across block boundaries).
+  struct Case {
+    int lines, steps;
+  };
+  for (const Case c : {Case{40, 300}, Case{700, 150}}) {
+    std::mt19937 rng(11);
+    TLines src;
+    for (int i = 0; i < c.lines; ++i) src.lines.push_back(Mixed(rng, int(rng() % 30)));
+    TPositionMap map;
+    map.Assign(src.Measured());
+    for (int step = 0; step < c.steps; ++step) {
+      const int count = int(src.lines.size());
+      const int first = int(rng() % unsigned(count));
+      const int kind = int(rng() % 5);
+      // kind 4: many lines changed at once, counted in one pass
+      const int oldLast = std::min(count - 1, first + (kind == 4 ? 80 : int(rng() % 4)));
+      std::vector<QString> fresh;
+      if (kind == 0) {
+        // formats only: the same lines again
+        fresh.assign(src.lines.begin() + first, src.lines.begin() + oldLast + 1);
+      } else {
+        const int n = kind == 1 || kind == 4 ? oldLast - first + 1 : 1 + int(rng() % 5);
+        for (int i = 0; i < n; ++i) fresh.push_back(Mixed(rng, int(rng() % 40)));
+        if (kind == 3 && step % 7 == 0) fresh.push_back(Mixed(rng, 2500));
+      }
+      std::vector<editor::TLineInfo> info;
+      for (const QString& l : fresh) info.push_back(editor::MeasureLine(l));
+      const bool sameText = std::equal(fresh.begin(), fresh.end(), src.lines.begin() + first,
+                                       src.lines.begin() + oldLast + 1) &&
+                            int(fresh.size()) == oldLast - first + 1;
+      src.lines.erase(src.lines.begin() + first, src.lines.begin() + oldLast + 1);
+      src.lines.insert(src.lines.begin() + first, fresh.begin(), fresh.end());
+      ASSERT_EQ(map.Replace(first, oldLast, info), !sameText)
+          << c.lines << " lines, step " << step;
+      ExpectMapMatches(map, src);
     }
-    std::vector<editor::TLineInfo> info;
-    for (const QString& l : fresh) info.push_back(editor::MeasureLine(l));
-    const bool sameText = std::equal(fresh.begin(), fresh.end(), src.lines.begin() + first,
-                                     src.lines.begin() + oldLast + 1) &&
-                          int(fresh.size()) == oldLast - first + 1;
-    src.lines.erase(src.lines.begin() + first, src.lines.begin() + oldLast + 1);
-    src.lines.insert(src.lines.begin() + first, fresh.begin(), fresh.end());
-    ASSERT_EQ(map.Replace(first, oldLast, info), !sameText) << "step " << step;
-    ExpectMapMatches(map, src);
   }
 }
 
@@ -208,6 +217,46 @@ TEST(Fenwick, PrefixAndFindMatchPlainSums) {
       }
     }
     ASSERT_EQ(f.Total(), sum);
+  }
+}
+
+TEST(LineSums, PrefixAndFindMatchPlainSumsAcrossBlocks) {
+  std::mt19937 rng(4);
+  std::vector<int> bytes(3 * editor::TLineSums::kBlock + 17);
+  for (int& x : bytes) x = int(rng() % 9);
+  editor::TLineSums sums;
+  sums.RebuildFrom(bytes, 0);
+  for (int round = 0; round < 40; ++round) {
+    if (round % 2) {
+      const int i = int(rng() % bytes.size());
+      const int d = int(rng() % 5);
+      bytes[size_t(i)] += d;
+      sums.Add(i, d);
+    } else {
+      // lines added or taken away somewhere, as a typed line break does
+      const int at = int(rng() % bytes.size());
+      if (rng() % 2)
+        bytes.insert(bytes.begin() + at, int(rng() % 9));
+      else
+        bytes.erase(bytes.begin() + at);
+      sums.RebuildFrom(bytes, at);
+    }
+    int sum = 0;
+    for (size_t n = 0; n <= bytes.size(); ++n) {
+      ASSERT_EQ(sums.Prefix(bytes, int(n)), sum) << round;
+      int rest = 0;
+      if (n < bytes.size()) {
+        ASSERT_EQ(sums.Find(bytes, sum, &rest), int(n));
+        ASSERT_EQ(rest, 0);
+        ASSERT_EQ(sums.Find(bytes, sum + bytes[n] + 1, &rest), int(n));
+        ASSERT_EQ(rest, bytes[n] + 1);
+        sum += bytes[n] + 2;
+      } else {
+        ASSERT_EQ(sums.Find(bytes, sum + 5, &rest), int(n));  // past the end
+        ASSERT_EQ(rest, 5);
+      }
+    }
+    ASSERT_EQ(sums.Total(), sum);
   }
 }
 
