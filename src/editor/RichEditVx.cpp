@@ -2,8 +2,6 @@
 // positions, formats by byte runs, inserted markup, and the properties.
 #include "editor/RichEditVx.h"
 
-#include <cstdlib>
-
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 #include "editor/RichEditVxImpl.h"
@@ -27,8 +26,9 @@ constexpr int kSelectionBarWidth = 12;
 // is looked up.
 class TLinePlaces {
  public:
-  TLinePlaces(const editor::TPositionMap& map, const editor::TDocumentLines& lines)
-      : map_(map), lines_(lines) {
+  TLinePlaces(const editor::TPositionMap& map, const editor::TLineStore& store,
+              const editor::TDocumentLines& lines)
+      : map_(map), store_(store), lines_(lines) {
     Seek(0);
   }
   editor::TLinePlace To(int pos) {
@@ -41,7 +41,7 @@ class TLinePlaces {
     const int off = pos - start_;
     if (off >= bytes_) return {line_, Chars()};
     if (single_) return {line_, off};
-    if (table_.empty()) {
+    if (table_.empty() && !TableFromBytes()) {
       const QString text = lines_.Text(line_);
       table_.reserve(size_t(bytes_));
       for (qsizetype i = 0; i < text.size(); ++i)
@@ -51,7 +51,7 @@ class TLinePlaces {
     return {line_, table_[size_t(off)]};
   }
   // Characters of the line the walk is on (its break left out).
-  int Chars() const { return single_ ? bytes_ : lines_.Chars(line_); }
+  int Chars() const { return single_ ? bytes_ : int(store_.LineChars(line_)); }
 
  private:
   void Seek(int pos) {
@@ -65,7 +65,27 @@ class TLinePlaces {
     single_ = map_.SingleByte(line);
     table_.clear();
   }
+  // The table read from the line's own bytes, without asking the widget
+  // for its text: a double-byte character is one widget character. A held
+  // character outside the BMP or a byte that is no character's makes the
+  // widget's count larger; then the widget's text decides.
+  bool TableFromBytes() {
+    const std::string_view b = store_.LineText(line_);
+    if (int(b.size()) != bytes_) return false;
+    table_.resize(size_t(bytes_));
+    int ch = 0;
+    for (std::size_t i = 0; i < b.size(); ++ch) {
+      const auto c = static_cast<unsigned char>(b[i]);
+      const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      table_[i++] = ch;
+      if (lead && i < b.size()) table_[i++] = ch;
+    }
+    if (ch == int(store_.LineChars(line_))) return true;
+    table_.clear();
+    return false;
+  }
   const editor::TPositionMap& map_;
+  const editor::TLineStore& store_;
   const editor::TDocumentLines& lines_;
   int line_ = 0, start_ = 0, bytes_ = 0;
   bool single_ = true;
@@ -332,7 +352,7 @@ void TRichEditVx::ApplyFormatRuns(const std::vector<TFormatRun>& runs) {
   std::vector<editor::TLineStore::TLinePiece> pieces;
   pieces.reserve(runs.size() + runs.size() / 4);
   const editor::TDocumentLines lines(d_->doc);
-  TLinePlaces walk(d_->map, lines);
+  TLinePlaces walk(d_->map, d_->store, lines);
   // Runs repeat a handful of colours: the change each makes is kept.
   struct TKnown {
     QColor Color;

@@ -41,8 +41,15 @@ class TDocumentLines final : public TLineSource {
       : doc_(doc), line_(line), block_(block) {}
   QTextBlock Block(int line) const {
     if (line != line_) {
-      // Walks forward line by line (a colouring pass) without a lookup.
-      block_ = line == line_ + 1 && block_.isValid() ? block_.next() : doc_->findBlockByNumber(line);
+      // Walks forward a few lines (a colouring pass) without a lookup.
+      if (block_.isValid() && line > line_ && line - line_ <= 16) {
+        while (line_ < line && block_.isValid()) {
+          block_ = block_.next();
+          ++line_;
+        }
+      } else {
+        block_ = doc_->findBlockByNumber(line);
+      }
       line_ = line;
     }
     return block_;

@@ -78,7 +78,9 @@ State StateOf(const TRichEditVx& e) {
 // to.
 struct TDocumentFormats {
   QTextDocument doc;
-  explicit TDocumentFormats(const std::string& sjis) { doc.setPlainText(enc::DecodeSjis(sjis)); }
+  explicit TDocumentFormats(const std::string& sjis, const enc::HeldChars* held = nullptr) {
+    doc.setPlainText(enc::DecodeSjis(sjis, held));
+  }
   void Merge(const TRichEditVx& positions, const std::vector<TFormatRun>& runs) {
     for (const TFormatRun& r : runs) {
       if (r.Length <= 0) continue;
@@ -540,9 +542,9 @@ void RichEditVxTest::undoOfAnyChangeBringsColoursBack() {
 // empty lines, for lists in and out of order, overlapping, touching,
 // without a colour, and applied again on top. Formats the document holds
 // of its own are left alone.
-void RichEditVxTest::formatRunsEqualMergingEachRun() {
-  const std::string text =
-      "<p>" + kNichi + kHon + "</p>\r\n\r\n<a href=\"" + kGo + "\">x</a>\r\n" + kA + "\r\n\r\nend";
+// Every list of runs applied over `text` (and over earlier colourings of
+// it) gives every character the look a document merging each run gives it.
+static void FormatRunsOver(const std::string& text, const std::shared_ptr<enc::HeldChars>& held) {
   const int n = int(text.size());
   const QColor red(Qt::red), blue(Qt::blue), none;
   struct Case {
@@ -567,8 +569,10 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
   for (const Case& k : cases) {
     for (int pass = 0; pass < 3; ++pass) {
       TRichEditVx e;
+      if (held) e.SetHeldChars(held);
       e.SetText(text);
-      TDocumentFormats ref(text);
+      TDocumentFormats ref(text, held.get());
+      QCOMPARE(e.document()->toPlainText(), ref.doc.toPlainText());
       // Formats of its own in the widget's document: an italic stretch.
       QTextCursor c(e.document());
       c.setPosition(2);
@@ -594,7 +598,8 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
       const std::vector<TLook> got = LooksOf(e), want = ref.Looks();
       QCOMPARE(got.size(), want.size());
       for (size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i])
+        // The second half of a pair is not addressed by editor positions.
+        if (got[i] != want[i] && !e.document()->characterAt(int(i)).isLowSurrogate())
           QFAIL(qPrintable(
               QStringLiteral("%1, pass %2: character %3 differs").arg(k.name).arg(pass).arg(i)));
       for (int ch = 0; ch < e.document()->characterCount() - 1; ++ch) {
@@ -603,6 +608,23 @@ void RichEditVxTest::formatRunsEqualMergingEachRun() {
         QCOMPARE(at.charFormat().fontItalic(), ch >= 2 && ch < 15);
       }
     }
+  }
+}
+
+void RichEditVxTest::formatRunsEqualMergingEachRun() {
+  const QColor red(Qt::red), blue(Qt::blue), none;
+  // The second text has characters whose bytes do not tell their widget
+  // characters: a held character outside the BMP (two), a lead byte before
+  // a byte that ends no character, a byte that is no character's.
+  auto held = std::make_shared<enc::HeldChars>();
+  const std::string emoji = enc::EncodeSjis(QStringLiteral("😀"), held.get());
+  for (const bool odd : {false, true}) {
+    const std::string text =
+        odd ? "<p>" + kNichi + emoji + "\x81 " + kHon + "</p>\r\n\xFD<b>" + emoji + "</b>\r\n" +
+                  kA + "\r\n<i>" + kGo + "</i>end"
+            : "<p>" + kNichi + kHon + "</p>\r\n\r\n<a href=\"" + kGo + "\">x</a>\r\n" + kA +
+                  "\r\n\r\nend";
+    FormatRunsOver(text, odd ? held : nullptr);
   }
   // Random lists over a longer text, each applied over the last.
   std::string longText;
