@@ -218,6 +218,14 @@ std::span<const TLookRun> TLineStore::LineRuns(int line) const {
 
 void TLineStore::Edit(int first, int oldLast, std::vector<TFreshLine> fresh, std::uint32_t at,
                       std::uint32_t removed, std::uint32_t added, TLook inserted) {
+  const TLookRun run{added, inserted};
+  Edit(first, oldLast, std::move(fresh), at, removed, std::span<const TLookRun>(&run, added ? 1 : 0));
+}
+
+void TLineStore::Edit(int first, int oldLast, std::vector<TFreshLine> fresh, std::uint32_t at,
+                      std::uint32_t removed, std::span<const TLookRun> inserted) {
+  std::uint64_t added = 0;
+  for (const TLookRun& r : inserted) added += r.Len;
   if (fresh.empty()) fresh.resize(1);
   first = std::clamp(first, 0, lines_ - 1);
   oldLast = std::clamp(oldLast, first, lines_ - 1);
@@ -251,7 +259,7 @@ void TLineStore::Edit(int first, int oldLast, std::vector<TFreshLine> fresh, std
   std::vector<TLookRun> spliced;
   if (std::uint64_t(at) + removed <= oldUnits && oldUnits - removed + added == newUnits) {
     AppendPart(seq, 0, at, spliced);
-    Push(spliced, added, inserted);
+    for (const TLookRun& r : inserted) Push(spliced, r.Len, r.Look);
     AppendPart(seq, std::uint64_t(at) + removed, oldUnits, spliced);
   }
 
@@ -259,13 +267,27 @@ void TLineStore::Edit(int first, int oldLast, std::vector<TFreshLine> fresh, std
   const TLineChunk& c0 = *chunks_[std::size_t(p0.Chunk)];
   for (int li = 0; li < p0.Line; ++li) b.AddLine(c0, li);
   std::size_t newBytes = 0;
+  // The spliced runs are cut line by line in one pass (many new lines come
+  // with a replace-all).
+  std::size_t run = 0;
+  std::uint64_t runStart = 0;  // unit where spliced[run] starts
   std::uint64_t unit = 0;
   std::vector<TLookRun> lineRuns;
   for (TFreshLine& f : fresh) {
     lineRuns.clear();
-    AppendPart(spliced, unit, unit + f.Chars + 1, lineRuns);
+    const std::uint64_t end = unit + f.Chars + 1;
+    for (std::uint64_t at = unit; at < end && run < spliced.size();) {
+      const std::uint64_t runEnd = runStart + spliced[run].Len;
+      const std::uint64_t stop = std::min(end, runEnd);
+      Push(lineRuns, std::uint32_t(stop - at), spliced[run].Look);
+      at = stop;
+      if (stop == runEnd) {
+        ++run;
+        runStart = runEnd;
+      }
+    }
     TrimPlain(lineRuns, 0);
-    unit += f.Chars + 1;
+    unit = end;
     f.Sjis += kBreak;
     newBytes += f.Sjis.size();
     b.Add(f.Sjis, f.Chars, lineRuns);

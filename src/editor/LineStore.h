@@ -124,6 +124,11 @@ class TLineStore {
   // change move with their characters.
   void Edit(int first, int oldLast, std::vector<TFreshLine> fresh, std::uint32_t at,
             std::uint32_t removed, std::uint32_t added, TLook inserted);
+  // The same with the added characters' looks given run by run (many
+  // replacements made in one change): the runs' lengths add up to what was
+  // added.
+  void Edit(int first, int oldLast, std::vector<TFreshLine> fresh, std::uint32_t at,
+            std::uint32_t removed, std::span<const TLookRun> inserted);
 
   // Changes of look per line: `pieces` in rising line order, the pieces of
   // one line applied in their order.

@@ -94,6 +94,9 @@ struct TRichEditVx::Impl {
   // replaces every block).
   int shapesKept = -1;
   void KeepShapesOf(const QTextBlock& block);
+  // The looks of everything the next change puts in, run by run, when its
+  // caller worked them out (many replacements made as one change).
+  const std::vector<editor::TLookRun>* batchLooks = nullptr;
 
   // ---- TextTracking.cpp: the position map, the store, the revision and
   // the text handed to readers, kept in step with the document ----
@@ -139,6 +142,19 @@ struct TRichEditVx::Impl {
     }
     return w.linePos + p.Offset;
   }
+
+  // ---- Find.cpp ----
+  // Widget characters [A, B) replaced by Text (as the widget holds it).
+  struct TCharEdit {
+    int A = 0, B = 0;
+    const QString* Text = nullptr;
+    editor::TLook Look = 0;  // what the new text looks
+    bool Same = false;       // the text it covers, given back
+  };
+  // Many replacements over `raw` (the document's text, one character per
+  // line break) as a few changes of whole stretches; false when the edits
+  // do not suit (then nothing was changed). Leaves the caret to the caller.
+  bool ReplaceStretches(const QString& raw, std::vector<TCharEdit>& edits);
 
   // ---- UndoMemory.cpp ----
   editor::TUndoRing ring;

@@ -126,8 +126,9 @@ void TRichEditVx::Impl::OnContentsChange(int pos, int removed, int added) {
     fresh.push_back({enc::EncodeSjis(texts.back(), held.get()), std::uint32_t(texts.back().size())});
   }
   // Formats only (a block given new formats reports itself so): the text
-  // is the store's still.
-  if (oldLast - first + 1 == int(fresh.size())) {
+  // is the store's still. Replacements made as one change may give the
+  // same text back with new looks.
+  if (!batchLooks && oldLast - first + 1 == int(fresh.size())) {
     bool same = true;
     for (int k = 0; same && k < int(fresh.size()); ++k)
       same = store.LineText(first + k) == fresh[size_t(k)].Sjis;
@@ -140,6 +141,7 @@ void TRichEditVx::Impl::OnContentsChange(int pos, int removed, int added) {
   // stayed: what the old and the new range share at either end is left out.
   const bool unsettled = layers.Unsettled();
   layers.SetUnsettled(false);
+  const int reportedAt = at;
   if (unsettled && removed > 0 && added > 0) {
     QString before, after;
     for (int line = first; line <= oldLast; ++line) {
@@ -190,6 +192,26 @@ void TRichEditVx::Impl::OnContentsChange(int pos, int removed, int added) {
   // The caret moved with the change: a look set for it is used up, as the
   // widget forgets its own then.
   if (pos <= caretPos) layers.DropPending();
+  if (batchLooks) {
+    // The looks worked out for what came in; what the narrowing above left
+    // out at the front is skipped.
+    const std::uint64_t skip = std::uint64_t(std::max(0, at - reportedAt));
+    std::vector<editor::TLookRun> runs;
+    std::uint64_t unit = 0, left = std::uint64_t(std::max(0, added));
+    for (const editor::TLookRun& r : *batchLooks) {
+      const std::uint64_t a = std::max(unit, skip), b = unit + r.Len;
+      unit = b;
+      if (b <= a) continue;
+      const std::uint64_t n = std::min(b - a, left);
+      if (n) runs.push_back({std::uint32_t(n), r.Look});
+      left -= n;
+    }
+    if (left) runs.push_back({std::uint32_t(left), 0});
+    store.Edit(first, oldLast, std::move(fresh), std::uint32_t(std::max(0, at)),
+               std::uint32_t(std::max(0, removed)), runs);
+    TextChanged();
+    return;
+  }
   store.Edit(first, oldLast, std::move(fresh), std::uint32_t(std::max(0, at)),
              std::uint32_t(std::max(0, removed)), std::uint32_t(std::max(0, added)), look);
   TextChanged();

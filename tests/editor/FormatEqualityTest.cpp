@@ -6,6 +6,7 @@
 // back and forth through the undo ring; every character's colour and weight
 // (line breaks included) must agree at every step. This file is UTF-8.
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -135,6 +136,18 @@ std::string AsPage(const std::string& utf8) {
   return out;
 }
 
+// Lines starting with their tags.
+std::string Unindented(const std::string& text) {
+  std::string out;
+  bool lineStart = true;
+  for (char c : text) {
+    if (lineStart && c == ' ') continue;
+    lineStart = c == '\n';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 class FormatEqualityTest : public QObject {
@@ -143,6 +156,8 @@ class FormatEqualityTest : public QObject {
  private slots:
   void editsAndUndoKeepEveryLook_data();
   void editsAndUndoKeepEveryLook();
+  void replaceAllKeepsEveryLook_data();
+  void replaceAllKeepsEveryLook();
 };
 
 void FormatEqualityTest::editsAndUndoKeepEveryLook_data() {
@@ -160,16 +175,7 @@ void FormatEqualityTest::editsAndUndoKeepEveryLook() {
   QFETCH(bool, unindented);
   std::string one = ReadPage(DataDir() + u'/' + file);
   QVERIFY(!one.empty());
-  if (unindented) {
-    std::string out;
-    bool lineStart = true;
-    for (char c : one) {
-      if (lineStart && c == ' ') continue;
-      lineStart = c == '\n';
-      out += c;
-    }
-    one = out;
-  }
+  if (unindented) one = Unindented(one);
   std::string utf8;
   for (int i = 0; i < copies; ++i) utf8 += one;
   const std::string page = AsPage(utf8);
@@ -366,6 +372,159 @@ void FormatEqualityTest::editsAndUndoKeepEveryLook() {
     check("after the walk", 0);
     if (QTest::currentTestFailed()) return;
   }
+}
+
+// Replace-all: every match of a text replaced at once, against the
+// reference edited one replacement at a time from the last to the first
+// (each new text taking the format Qt's cursor gives it). A replacement
+// giving back the text it covers changes nothing in the editor, so the
+// reference leaves those alone. The caret is placed first, and must be
+// reported moved only when the edits one at a time would have left it
+// elsewhere than behind the last new text.
+void FormatEqualityTest::replaceAllKeepsEveryLook_data() {
+  QTest::addColumn<QString>("find");  // in the widget's text: "\n" is a line break
+  QTest::addColumn<QString>("with");
+  QTest::addColumn<int>("copies");
+  QTest::addColumn<bool>("finalBreak");  // the page ends with a line break
+  // Where the caret starts: 0 the start of the text, 1 the start of the
+  // third match, 2 inside it, 3 the end of the text, 4 selected from
+  // inside the second match to the end of the fifth, 5 between the third
+  // and the fourth match.
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<bool>("unindented");
+  const QString n = QStringLiteral("\n");
+  QTest::newRow("end tags grow") << "</" << "</ " << 1 << true << 0 << false;
+  QTest::newRow("ASCII to double-byte") << "a" << "あ" << 3 << true << 1 << false;
+  QTest::newRow("double-byte to ASCII") << "商品" << "item" << 6 << true << 2 << false;
+  QTest::newRow("line breaks added") << ">" << ">" + n << 2 << true << 3 << false;
+  QTest::newRow("line breaks removed, the last one too") << n << "" << 2 << true << 4 << false;
+  QTest::newRow("every break behind a tag") << n << "<br>" + n << 2 << true << 5 << false;
+  QTest::newRow("removed") << "</p>" << "" << 2 << true << 1 << false;
+  QTest::newRow("adjacent matches") << "  " << "\t" << 3 << true << 2 << false;
+  QTest::newRow("indent and break to nothing") << n + "  " << "" << 2 << true << 0 << false;
+  QTest::newRow("a break for a break") << n << n << 2 << true << 5 << false;
+  QTest::newRow("at the text's start") << "<" << "{" << 2 << false << 0 << false;
+  QTest::newRow("the last character") << ">" << "}" << 2 << false << 3 << false;
+  QTest::newRow("at the text's end") << "html>" << "x" << 20 << false << 4 << false;
+  QTest::newRow("many, across chunks") << "e" << "ええ" << 12 << false << 1 << false;
+  // Blank lines: a match starting where the one before ends, at a line's
+  // start.
+  QTest::newRow("every break behind a tag, unindented") << n << "<br>" + n << 2 << true << 0 << true;
+}
+
+void FormatEqualityTest::replaceAllKeepsEveryLook() {
+  QFETCH(QString, find);
+  QFETCH(QString, with);
+  QFETCH(int, copies);
+  QFETCH(bool, finalBreak);
+  QFETCH(int, caret);
+  QFETCH(bool, unindented);
+  std::string one = ReadPage(DataDir() + QStringLiteral("/modern-page.html"));
+  QVERIFY(!one.empty());
+  if (unindented) one = Unindented(one);
+  std::string utf8;
+  for (int i = 0; i < copies; ++i) utf8 += one;
+  if (!finalBreak) utf8.pop_back();
+  const std::string page = AsPage(utf8);
+
+  TRichEditVx e;
+  e.resize(600, 400);
+  e.SetText(page);
+  e.ApplyFormatRuns(PageRuns(page));
+  e.ResetUndo();
+  const QString before = e.document()->toPlainText();
+  const std::vector<TLook> beforeLooks = LooksOf(e);
+  TReference ref;
+  ref.Reset(e, beforeLooks);
+
+  std::vector<std::pair<int, int>> matches;  // widget characters
+  for (qsizetype at = before.indexOf(find); at >= 0; at = before.indexOf(find, at + find.size()))
+    matches.push_back({int(at), int(at + find.size())});
+  QVERIFY(matches.size() >= 16);
+  QVERIFY(caret < 4 || matches.size() >= 5);
+  const int end = int(before.size());
+  int anchor = 0, pos = 0;
+  switch (caret) {
+    case 0: break;
+    case 1: anchor = pos = matches[2].first; break;
+    case 2: anchor = pos = std::min(matches[2].first + 1, matches[2].second); break;
+    case 3: anchor = pos = end; break;
+    case 4:
+      anchor = std::min(matches[1].first + 1, matches[1].second);
+      pos = matches[4].second;
+      break;
+    default: anchor = pos = (matches[2].second + matches[3].first) / 2; break;
+  }
+  e.Select(e.CharToPos(anchor), e.CharToPos(pos) - e.CharToPos(anchor));
+  QCOMPARE(e.textCursor().anchor(), anchor);
+  QCOMPARE(e.textCursor().position(), pos);
+
+  const std::string sjisWith = enc::EncodeSjis(with);
+  std::vector<TReplacement> edits;
+  for (const auto& [a, b] : matches) {
+    const int pa = e.CharToPos(a);
+    edits.push_back({pa, e.CharToPos(b) - pa, sjisWith});
+  }
+  // The caret moves in a plain copy where every edit is made.
+  QTextDocument plain;
+  plain.setPlainText(before);
+  QTextCursor refCaret(&plain);
+  refCaret.setPosition(anchor);
+  refCaret.setPosition(pos, QTextCursor::KeepAnchor);
+  for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+    QTextCursor p(&plain);
+    p.setPosition(it->first);
+    p.setPosition(it->second, QTextCursor::KeepAnchor);
+    if (with.isEmpty())
+      p.removeSelectedText();
+    else
+      p.insertText(with);
+    QTextCursor c = ref.At(it->first, it->second);
+    if (c.selectedText().replace(QChar(0x2029), u'\n') == with) continue;
+    if (with.isEmpty())
+      c.removeSelectedText();
+    else
+      c.insertText(with);
+  }
+  int behind = matches.back().first + int(with.size());
+  for (size_t k = 0; k + 1 < matches.size(); ++k)
+    behind += int(with.size()) - (matches[k].second - matches[k].first);
+
+  QSignalSpy changes(&e, &QPlainTextEdit::textChanged);
+  QSignalSpy moves(&e, &QPlainTextEdit::cursorPositionChanged);
+  e.ReplaceRanges(edits);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(moves.count(), refCaret.position() != behind ? 1 : 0);
+  QCOMPARE(e.textCursor().position(), behind);
+  QVERIFY(!e.textCursor().hasSelection());
+  const QString after = e.document()->toPlainText();
+  QCOMPARE(after, ref.doc->toPlainText());
+  QCOMPARE(e.Text(), enc::EncodeSjis(after));
+  QCOMPARE(e.TextLength(), int(e.Text().size()));
+  const std::vector<TLook> got = LooksOf(e), want = ref.Looks();
+  QCOMPARE(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i])
+      QFAIL(qPrintable(QStringLiteral("character %1 differs: %2/%3 instead of %4/%5")
+                           .arg(i)
+                           .arg(got[i].first, 0, 16)
+                           .arg(got[i].second)
+                           .arg(want[i].first, 0, 16)
+                           .arg(want[i].second)));
+  if (after == before) {  // nothing changed: nothing to take back
+    QVERIFY(!e.CanUndo());
+    return;
+  }
+  // One step back to the text and looks before, and forward again.
+  QVERIFY(e.CanUndo());
+  e.Undo();
+  QCOMPARE(e.document()->toPlainText(), before);
+  QVERIFY(LooksOf(e) == beforeLooks);
+  QVERIFY(!e.CanUndo());
+  e.Redo();
+  QCOMPARE(e.document()->toPlainText(), after);
+  QVERIFY(LooksOf(e) == got);
+  QCOMPARE(*e.TextSnapshot(), e.Text());
 }
 
 QTEST_MAIN(FormatEqualityTest)

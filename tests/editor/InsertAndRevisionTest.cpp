@@ -8,6 +8,7 @@
 #include <random>
 
 #include "editor/RichEditVx.h"
+#include "encoding/HeldChars.h"
 #include "encoding/SjisCodec.h"
 
 namespace QTest {
@@ -78,6 +79,8 @@ class InsertAndRevisionTest : public QObject {
   void stepCharsAndCaret();
   void rangeColorKeepsWeight();
   void replaceRangesInOneStep();
+  void manyReplacementsAsOneAtATime_data();
+  void manyReplacementsAsOneAtATime();
   void marksOverTheVisibleText();
 };
 
@@ -418,6 +421,141 @@ void InsertAndRevisionTest::replaceRangesInOneStep() {
   QCOMPARE(*e.TextSnapshot(), e.Text());
   e.ReplaceRanges({});
   QCOMPARE(e.Text(), S("x本y"));
+}
+
+// Many replacements are made as changes of whole stretches; the text and
+// every character's look (line breaks included) must be what the same
+// replacements give a few at a time (each then made on its own), from the
+// last batch to the first. Undo and redo go back and forth in one step.
+void InsertAndRevisionTest::manyReplacementsAsOneAtATime_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("some give their text back") << 0;
+  QTest::newRow("neighbours that give the text back together") << 1;
+  QTest::newRow("insertions at line starts") << 2;
+  QTest::newRow("lines joined and split again, side by side") << 3;
+  QTest::newRow("held characters") << 4;
+  QTest::newRow("positions inside double-byte characters") << 5;
+  QTest::newRow("replacements far apart") << 6;
+  // A new text ending at a line start takes the look of what the next
+  // replacement put there.
+  QTest::newRow("a line's end and the next line's start") << 7;
+}
+
+void InsertAndRevisionTest::manyReplacementsAsOneAtATime() {
+  QFETCH(int, kind);
+  auto held = std::make_shared<enc::HeldChars>();
+  QString page;
+  for (int i = 0; i < 300; ++i) {
+    page += QStringLiteral("<p>日本語 abx テキスト %1</p>").arg(i);
+    if (kind == 4) page += QString::fromUtf8("\xF0\xA0\xAE\xB7");  // held: outside Shift_JIS
+    if (kind == 6 && i % 10 == 0) page += QString(4200, u'-');  // longer than a stretch's gap
+    page += u'\n';
+  }
+  page += QStringLiteral("末abx");
+  QVERIFY(enc::HoldAll(page, held.get()) == 0);
+  const std::string text = enc::EncodeSjis(page, held.get());
+  std::vector<TReplacement> edits;
+  auto each = [&](const std::string& what, auto fn) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+      fn(int(at));
+  };
+  switch (kind) {
+    case 0: {
+      int k = 0;
+      each("ab", [&](int at) { edits.push_back({at, 2, k++ % 2 ? "ab" : "AB"}); });
+      break;
+    }
+    case 1:
+      each("abx", [&](int at) {
+        edits.push_back({at, 2, "a"});
+        edits.push_back({at + 2, 1, "bx"});
+      });
+      break;
+    case 2:
+      edits.push_back({0, 0, S("・")});
+      each("\r\n", [&](int at) { edits.push_back({at + 2, 0, S("・")}); });
+      break;
+    case 3:
+      each("\r\n", [&](int at) {
+        edits.push_back({at, 2, ""});
+        edits.push_back({at + 2, 3, "\r\n<P>"});
+      });
+      break;
+    case 4: {
+      const std::string kichi = enc::EncodeSjis(QString::fromUtf8("\xF0\xA0\xAE\xB7"), held.get());
+      each(kichi, [&](int at) { edits.push_back({at, 2, S("吉") + kichi + "\r\n"}); });
+      break;
+    }
+    case 5:
+      each(S("本"), [&](int at) { edits.push_back({at - 1, 2, "x"}); });  // inside 日 to inside 本
+      break;
+    case 6:
+      each("abx", [&](int at) { edits.push_back({at, 3, S("あ")}); });
+      break;
+    default:
+      each(S("\r\n<p>日"), [&](int at) {
+        edits.push_back({at, 2, "<br>\r\n"});
+        edits.push_back({at + 2, 5, "Q"});
+      });
+      break;
+  }
+  QVERIFY(edits.size() >= 100);
+
+  auto setUp = [&](TRichEditVx& e) {
+    e.resize(400, 300);
+    e.SetHeldChars(held);
+    e.SetText(text);
+    std::vector<TFormatRun> runs{{0, int(text.size()), kGrey, false}};
+    each("<p>", [&](int at) { runs.push_back({at, 3, kNavy, true}); });
+    each("abx", [&](int at) { runs.push_back({at + 1, 2, kRed, false}); });
+    each(S("日本"), [&](int at) { runs.push_back({at + 2, 3, kGreen, true}); });
+    e.ApplyFormatRuns(runs);
+    e.ResetUndo();
+  };
+  // Every character's look with the line breaks.
+  auto looks = [](const TRichEditVx& e) {
+    std::vector<TLook> out;
+    for (int ch = 0; ch < e.document()->characterCount() - 1; ++ch) {
+      const TFormatRun r = e.FormatAt(e.CharToPos(ch));
+      out.push_back({r.Color.isValid() ? r.Color.rgb() : 0, r.Bold});
+    }
+    return out;
+  };
+  TRichEditVx whole, few;
+  setUp(whole);
+  setUp(few);
+  const std::vector<TLook> beforeLooks = looks(whole);
+  whole.ReplaceRanges(edits);
+  constexpr size_t kBatch = 8;
+  for (size_t end = edits.size(); end > 0;) {
+    const size_t from = end > kBatch ? end - kBatch : 0;
+    few.ReplaceRanges(std::vector<TReplacement>(edits.begin() + ptrdiff_t(from), edits.begin() + ptrdiff_t(end)));
+    end = from;
+  }
+  QCOMPARE(whole.Text(), few.Text());
+  QCOMPARE(*whole.TextSnapshot(), whole.Text());
+  QCOMPARE(whole.TextLength(), int(whole.Text().size()));
+  QCOMPARE(whole.document()->toPlainText(), few.document()->toPlainText());
+  const std::vector<TLook> got = looks(whole), want = looks(few);
+  QCOMPARE(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    if (!(got[i] == want[i])) QFAIL(qPrintable(QStringLiteral("character %1 differs").arg(i)));
+  if (kind == 1) {
+    // The text came back, the looks did not; the undo memory keeps steps
+    // of the text, so there is none to take back.
+    QCOMPARE(whole.Text(), text);
+    QVERIFY(got != beforeLooks);
+    QVERIFY(!whole.CanUndo());
+    return;
+  }
+  QVERIFY(whole.CanUndo());
+  whole.Undo();
+  QCOMPARE(whole.Text(), text);
+  QVERIFY(looks(whole) == beforeLooks);
+  QVERIFY(!whole.CanUndo());
+  whole.Redo();
+  QCOMPARE(whole.Text(), few.Text());
+  QVERIFY(looks(whole) == got);
 }
 
 void InsertAndRevisionTest::marksOverTheVisibleText() {

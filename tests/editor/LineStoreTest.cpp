@@ -107,8 +107,14 @@ TEST(LineStore, EditsAndLooksFollowTheModel) {
         if (rng() % 4 == 0) ins += "\n" + RandomLine(rng);
         const TLook look = MakeLook(int(rng() % 4), rng() % 2);
         std::string newText = oldText.substr(0, at) + ins + oldText.substr(at + removed);
+        // Every other step the inserted text comes in two looks, given run
+        // by run.
+        const bool twoLooks = step % 2 == 1;
+        const std::uint32_t firstPart = twoLooks ? std::uint32_t(ins.size() + 1) / 2 : std::uint32_t(ins.size());
+        const TLook second = MakeLook(LookColor(look) + 1, !LookBold(look));
         std::vector<TLook> newSeq(seq.begin(), seq.begin() + at);
-        newSeq.insert(newSeq.end(), ins.size(), look);
+        newSeq.insert(newSeq.end(), firstPart, look);
+        newSeq.insert(newSeq.end(), ins.size() - firstPart, second);
         newSeq.insert(newSeq.end(), seq.begin() + at + removed, seq.end());
         newText.pop_back();  // the break after the last line stays outside
         std::vector<TModelLine> fresh;
@@ -125,7 +131,14 @@ TEST(LineStore, EditsAndLooksFollowTheModel) {
         }
         m.Lines.erase(m.Lines.begin() + first, m.Lines.begin() + oldLast + 1);
         m.Lines.insert(m.Lines.begin() + first, fresh.begin(), fresh.end());
-        store.Edit(first, oldLast, given, at, removed, std::uint32_t(ins.size()), look);
+        if (twoLooks) {
+          std::vector<TLookRun> runs;
+          if (firstPart) runs.push_back({firstPart, look});
+          if (ins.size() > firstPart) runs.push_back({std::uint32_t(ins.size()) - firstPart, second});
+          store.Edit(first, oldLast, given, at, removed, runs);
+        } else {
+          store.Edit(first, oldLast, given, at, removed, std::uint32_t(ins.size()), look);
+        }
         break;
       }
       case 3: {  // looks over a few lines, in order, overlapping
