@@ -155,6 +155,131 @@ TRawContext RawContextAt(std::string_view w, std::size_t windowStart, std::size_
   }
 }
 
+// The cache reads backwards exactly as RawContextAt does, on a window
+// [start, limit) of the text, and hands what lies before `start` to what
+// was kept there. For that to hold, a kept position must cut no token the
+// reading looks at: the byte before it is none of "<!-/" and no letter of
+// "script" or "style" (either case), so no "<!--", "-->" or tag name runs
+// across it, and a name that reaches it reads the same whatever follows.
+// What is kept at a position p is the reading from p itself, and from the
+// last "<!--" before p (where a "-->" after p sends the reading on), each
+// as Markup, Raw, or OpenTag: a script or style start tag whose ">" has
+// not come yet, which turns Raw once the window holds a ">".
+namespace {
+
+using TState = TRawContextCache::TState;
+using TBelow = TRawContextCache::TBelow;
+
+bool CanKeepAfter(char c) {
+  switch (AsciiLower(c)) {
+    case '<': case '!': case '-': case '/':
+    case 's': case 'c': case 'r': case 'i': case 'p': case 't': case 'y': case 'l': case 'e':
+      return false;
+    default:
+      return true;
+  }
+}
+
+TState Resolve(TState s, std::string_view w) {
+  return s == TState::OpenTag && w.find('>') != std::string_view::npos ? TState::Raw : s;
+}
+
+// RawContextAt's reading from `from` within `w`, the text from a kept
+// position up to the limit (the asked position); `below` tells what lies
+// before `w`.
+TState ReadBack(std::string_view w, std::size_t from, const TBelow& below) {
+  constexpr auto npos = std::string_view::npos;
+  std::size_t i = from;
+  std::size_t k = i == 0 ? npos : w.substr(0, i).rfind('<');
+  std::size_t close = FindLastBefore(w, "-->", i);
+  bool noOpen = false;  // no "<!--" at all before the "-->" being looked at
+  for (;;) {
+    if (close != npos && (k == npos || k < close)) {
+      const std::size_t open = noOpen ? npos : w.substr(0, close + 2).rfind("<!--");
+      if (open == npos) {
+        if (below.LastOpen != npos) return Resolve(below.AtOpen, w);  // opened before w
+        noOpen = true;  // so every "-->" before this one is text as well
+        close = FindLastBefore(w, "-->", close);
+        continue;
+      }
+      i = open;
+      k = i == 0 ? npos : w.substr(0, i).rfind('<');
+      close = FindLastBefore(w, "-->", i);
+      continue;
+    }
+    if (k == npos) return Resolve(below.AtStart, w);
+    const std::string_view t = w.substr(k);
+    if (t.starts_with("<!--")) return TState::Raw;
+    if (StartsWithName(t, "</script") || StartsWithName(t, "</style")) return TState::Markup;
+    if (StartsWithName(t, "<script") || StartsWithName(t, "<style"))
+      return w.find('>', k) != npos ? TState::Raw : TState::OpenTag;
+    i = k;
+    k = i == 0 ? npos : w.substr(0, i).rfind('<');
+  }
+}
+
+}  // namespace
+
+TRawContextCache::TRawContextCache(std::size_t step) : step_(std::max<std::size_t>(step, 1)) {}
+
+void TRawContextCache::TextChanged(std::size_t from) {
+  // A point depends on the bytes before it (a missing one, on those before
+  // its step's end).
+  std::size_t keep = std::min(points_.size(), from / step_ + 1);
+  if (keep < points_.size()) {
+    const TPoint& next = points_[keep];
+    if ((next.Present ? next.Pos : keep * step_) <= from) ++keep;
+  }
+  points_.resize(keep);
+}
+
+void TRawContextCache::Reach(std::size_t slot, const TReadText& read) {
+  if (points_.empty()) points_.push_back({0, true, {}});
+  while (points_.size() <= slot) {
+    const std::size_t j = points_.size();
+    const std::size_t end = j * step_;
+    std::size_t base = j - 1;
+    while (!points_[base].Present) --base;
+    const TPoint& below = points_[base];
+    const std::string text = read(below.Pos, end - below.Pos);
+    TPoint point;
+    // The last position of this step where the text may be cut.
+    const std::size_t lowest = std::max(below.Pos, end - step_);
+    for (std::size_t q = std::min(end, below.Pos + text.size()); q > lowest; --q) {
+      if (CanKeepAfter(text[q - 1 - below.Pos])) {
+        point.Pos = q;
+        point.Present = true;
+        break;
+      }
+    }
+    if (point.Present) {
+      const std::string_view w = std::string_view(text).substr(0, point.Pos - below.Pos);
+      const std::size_t open = w.rfind("<!--");
+      point.Below.AtStart = ReadBack(w, w.size(), below.Below);
+      if (open != std::string_view::npos) {
+        point.Below.LastOpen = below.Pos + open;
+        point.Below.AtOpen = ReadBack(w, open, below.Below);
+      } else {
+        point.Below.LastOpen = below.Below.LastOpen;
+        point.Below.AtOpen = Resolve(below.Below.AtOpen, w);
+      }
+    }
+    points_.push_back(point);
+  }
+}
+
+TRawContext TRawContextCache::At(std::size_t position, std::size_t size, const TReadText& read) {
+  const std::size_t p = std::min(position, size);
+  const std::size_t slot = p / step_;
+  Reach(slot, read);
+  std::size_t j = slot;
+  while (!points_[j].Present) --j;
+  const TPoint& point = points_[j];
+  const std::string w = read(point.Pos, p - point.Pos);
+  return ReadBack(w, w.size(), point.Below) == TState::Raw ? TRawContext::Raw
+                                                          : TRawContext::Markup;
+}
+
 std::size_t LeadingSpaces(std::string_view line) {
   std::size_t k = 0;
   while (k < line.size() && line[k] == ' ') ++k;

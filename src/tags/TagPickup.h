@@ -3,6 +3,7 @@
 // with editor positions (0-based byte offsets).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,50 @@ enum class TRawContext {
 // itself (<script src|) is markup. With windowStart 0 the answer is never
 // NeedMore.
 TRawContext RawContextAt(std::string_view window, std::size_t windowStart, std::size_t position);
+
+// RawContextAt(text, 0, position) for a long text that is edited between
+// questions, without reading back to its start each time. It keeps, at
+// positions about every `step` bytes (found when first needed), what the
+// text before them tells; a question reads only from the nearest of them at
+// or before the position, so a key costs about a step, not the page. An
+// edit drops what it made stale: tell TextChanged before the next question.
+class TRawContextCache {
+ public:
+  // Reads the bytes [from, from + length) of the current text.
+  using TReadText = std::function<std::string(std::size_t from, std::size_t length)>;
+
+  static constexpr std::size_t kDefaultStep = 16 * 1024;
+  explicit TRawContextCache(std::size_t step = kDefaultStep);
+
+  // The text has changed; its bytes before `from` are the same as before.
+  void TextChanged(std::size_t from);
+  // The answer for `position` of the current text, `size` bytes long:
+  // Markup or Raw, as RawContextAt on the whole text gives it.
+  TRawContext At(std::size_t position, std::size_t size, const TReadText& read);
+
+  // What the text before a kept position tells.
+  enum class TState : std::uint8_t {
+    Markup,
+    Raw,
+    OpenTag,  // inside a script or style start tag: markup until its ">"
+  };
+  struct TBelow {
+    std::size_t LastOpen = std::string_view::npos;  // the last "<!--" wholly before
+    TState AtStart = TState::Markup;                // read back from the position
+    TState AtOpen = TState::Markup;                 // read back from LastOpen
+  };
+
+ private:
+  struct TPoint {
+    std::size_t Pos = 0;
+    bool Present = false;  // no position in this step could be kept
+    TBelow Below;
+  };
+  void Reach(std::size_t slot, const TReadText& read);
+
+  std::size_t step_;
+  std::vector<TPoint> points_;  // points_[j] lies in (j - 1) * step_ .. j * step_
+};
 
 // Number of spaces (the space character only) that begin `line`.
 std::size_t LeadingSpaces(std::string_view line);
