@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/LineStore.h"
 #include "editor/RichEditVx.h"
 #include "encoding/SjisCodec.h"
 #include "tags/TagInputUnit.h"
@@ -20,23 +21,6 @@ QColor ToQColor(TColor c) {
 
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// In a script, a style sheet or a comment of a page the text is not
-// markup: no aid acts there, as in a .js or .css file. Read backwards from
-// the caret to the nearest comment or script or style tag; asked only for
-// the keys an aid would act on, never for ordinary text.
-bool InRawText(const TRichEditVx* ed, int caret) {
-  // A window before the caret that grows until it tells: a key in a large
-  // page reads a few kilobytes, not the page.
-  caret = std::clamp(caret, 0, ed->TextLength());
-  for (int reach = 4096;; reach *= 4) {
-    const int from = std::max(0, caret - reach);
-    const std::string window = ed->TextRange(from, caret - from);
-    const tags::TRawContext r =
-        tags::RawContextAt(window, std::size_t(from), std::size_t(caret));
-    if (r != tags::TRawContext::NeedMore || from == 0) return r == tags::TRawContext::Raw;
-  }
 }
 
 const tags::ElementTable& EmptyTable() {
@@ -62,6 +46,55 @@ bool PickupAround(const TRichEditVx* ed, int caret, tags::TPickedTag& picked) {
 }
 
 }  // namespace
+
+// What the raw-text question keeps for one editor: the cache, and the
+// text's chunks as it last saw them. A chunk that is still the same object
+// holds the same bytes, so the first one that is not tells where the text
+// changed, however it changed (typing, undo, a replace over the page). They
+// are held weakly: no old text stays in memory for this.
+struct TTagInputControl::TRawText {
+  tags::TRawContextCache cache;
+  bool seen = false;
+  std::uint64_t revision = 0;
+  std::vector<std::pair<std::weak_ptr<const editor::TTextChunk>, const void*>> chunks;
+  std::size_t size = 0;
+};
+
+// In a script, a style sheet or a comment of a page the text is not
+// markup: no aid acts there, as in a .js or .css file. Asked only for the
+// keys an aid would act on, never for ordinary text; in a large page a key
+// reads about one step of the cache, not the page.
+bool TTagInputControl::InRawText(TRichEditVx* ed, int caret) {
+  std::unique_ptr<TRawText>& slot = rawText_[ed];
+  if (!slot) {
+    slot = std::make_unique<TRawText>();
+    connect(ed, &QObject::destroyed, this, [this, ed] { rawText_.erase(ed); });
+  }
+  TRawText& r = *slot;
+  const std::uint64_t revision = ed->Revision();
+  if (!r.seen || revision != r.revision) {
+    const std::shared_ptr<const editor::TTextPieces> pieces = ed->TextPieces();
+    std::size_t same = 0;
+    for (std::size_t k = 0; r.seen && k < r.chunks.size() && k < pieces->Chunks.size(); ++k) {
+      const std::shared_ptr<const editor::TTextChunk>& now = pieces->Chunks[k];
+      const auto& [was, wasAt] = r.chunks[k];
+      if (was.owner_before(now) || now.owner_before(was) || wasAt != now.get()) break;
+      same += now->Text.size();
+    }
+    r.cache.TextChanged(std::min({same, r.size, pieces->Size}));
+    r.chunks.clear();
+    r.chunks.reserve(pieces->Chunks.size());
+    for (const auto& c : pieces->Chunks) r.chunks.emplace_back(c, c.get());
+    r.size = pieces->Size;
+    r.revision = revision;
+    r.seen = true;
+  }
+  caret = std::clamp(caret, 0, int(r.size));
+  const auto read = [ed](std::size_t from, std::size_t length) {
+    return ed->TextRange(int(from), int(length));
+  };
+  return r.cache.At(std::size_t(caret), r.size, read) == tags::TRawContext::Raw;
+}
 
 TTagInputControl::TTagInputControl(TTagInputHost host, QWidget* window)
     : QObject(window), host_(std::move(host)), wnd_(new TTagInputWnd(this, window)) {

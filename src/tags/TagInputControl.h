@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "shell/AppSettings.h"
 #include "tags/ElementData.h"
@@ -96,9 +98,14 @@ class TTagInputControl : public QObject {
   void SetPopupOpen(bool open);
   TRichEditVx* Editor() const;
   void PlacePopup(TRichEditVx* editor, int offset);
+  // Whether the caret lies in text that is not markup (a script, a style
+  // sheet, a comment), answered from what is kept for each editor.
+  bool InRawText(TRichEditVx* editor, int caret);
+  struct TRawText;
 
   TTagInputHost host_;
   QPointer<TTagInputWnd> wnd_;    // may go first with its parent window
   QPointer<TRichEditVx> editor_;  // the editor the pop-up serves
   bool open_ = false;
+  std::unordered_map<const TRichEditVx*, std::unique_ptr<TRawText>> rawText_;
 };

@@ -96,6 +96,38 @@ void BM_PickupTagAt(benchmark::State& state) {
 }
 BENCHMARK(BM_PickupTagAt);
 
+// Whether a key in the middle of the page is typed in a script, a style
+// sheet or a comment: read back from the key over the whole page (no
+// script or style before it), and through the cache after an edit just
+// before the key (what Enter, "<" and ">" ask while typing).
+void BM_RawContextWholePage(benchmark::State& state) {
+  const std::string page = MakePage(static_cast<std::size_t>(state.range(0)) << 20);
+  const std::size_t at = page.find("</p>", page.size() / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(tags::RawContextAt(page, 0, at));
+}
+BENCHMARK(BM_RawContextWholePage)->Arg(1)->Arg(10)->ArgName("MB")->Unit(benchmark::kMicrosecond);
+
+void BM_RawContextCacheAfterEdit(benchmark::State& state) {
+  const std::string page = MakePage(static_cast<std::size_t>(state.range(0)) << 20);
+  const std::size_t at = page.find("</p>", page.size() / 2);
+  const auto read = [&page](std::size_t from, std::size_t length) {
+    return page.substr(from, length);
+  };
+  tags::TRawContextCache cache;
+  cache.At(at, page.size(), read);  // a page is read through once
+  std::size_t key = 0;
+  for (auto _ : state) {
+    key = (key + 257) % tags::TRawContextCache::kDefaultStep;  // anywhere in a step
+    cache.TextChanged(at + key);
+    benchmark::DoNotOptimize(cache.At(at + key + 1, page.size(), read));
+  }
+}
+BENCHMARK(BM_RawContextCacheAfterEdit)
+    ->Arg(1)
+    ->Arg(10)
+    ->ArgName("MB")
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -564,6 +564,60 @@ class TagInputTest : public QObject {
     QCOMPARE(ctl_->PopupOpen(), popup);
   }
 
+  // In a large page, whether "<" at its end is in a script follows every
+  // kind of edit far before it: replaced text, a coloured insertion, undo,
+  // a replace over the page, a new text. Each answer is the one read back
+  // over the whole text.
+  void aidsFollowEditsFarBeforeTheCaretInALargePage() {
+    std::string page = "<p>";
+    while (page.size() < 200000)
+      page += "<li>\x93\xfa\x96\x7b <a href=\"x.html\">link</a> a > b</li><!-- n -->\r\n";
+    // "<" typed at the end: the aid (its ">" and the list) or not, as the
+    // whole text says; the key is then taken back.
+    int markup = 0, raw = 0;
+    auto checkEnd = [&](const char* what) {
+      const std::string before = editor_->Text();
+      const bool want = tags::RawContextAt(before, 0, before.size()) == tags::TRawContext::Markup;
+      (want ? markup : raw)++;
+      editor_->SetSelStart(int(before.size()));
+      Type("<");
+      const bool aid = ctl_->PopupOpen();
+      if (aid) Key(Qt::Key_Escape);
+      const std::string typed = editor_->Text().substr(before.size());
+      editor_->Select(int(before.size()), int(typed.size()));
+      editor_->SetSelText("");
+      QVERIFY2(aid == want && typed == (want ? "<>" : "<"), what);
+      QVERIFY2(editor_->Text() == before, what);
+    };
+    auto replace = [this](int at, int length, const std::string& text) {
+      editor_->Select(at, length);
+      editor_->SetSelText(text);
+    };
+    editor_->SetText(page);
+    editor_->ResetUndo();
+    checkEnd("loaded");
+    replace(3, 0, "<script>");
+    checkEnd("script");
+    replace(4, 6, "strong");
+    checkEnd("strong");
+    replace(4, 6, "style");
+    checkEnd("style");
+    replace(2, 0, "<!--");
+    checkEnd("a comment before the style");
+    editor_->InsertColored("<!--", {}, {});  // at the caret: the end
+    checkEnd("an open comment at the end");
+    editor_->ReplaceRanges({{0, 0, "<SCRIPT>"}, {100, 3, ""}, {int(page.size()) - 50, 0, "-->"}});
+    checkEnd("replaced over the page");
+    while (editor_->CanUndo()) editor_->Undo();
+    QVERIFY(editor_->Text() == page);
+    checkEnd("all undone");
+    editor_->SetText("<style>" + page);
+    checkEnd("another text");
+    editor_->SetText(page);
+    checkEnd("the first text again");
+    QVERIFY(markup >= 3 && raw >= 3);
+  }
+
   // Japanese text arrives committed by the input method: it takes the
   // colour of its place as typed text does (text after a tag, the
   // attribute colour after a space in a tag), and "=" committed in a tag
